@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the programs and checks the example pool for reappearing base strands.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh build
+bash scripts/build.sh build -DSUITE_TESTS=OFF
+./build/bin/tarvik -l 4 -u 5 examples/pool.txt

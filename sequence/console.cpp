@@ -1,0 +1,22 @@
+#include "sequence/console.h"
+
+#include <ctime>
+#include <iostream>
+
+std::string programName;
+
+void PrintError(const char* message, const char* detail) {
+    std::cerr << programName << ": Error: " << message;
+    if (detail != nullptr) std::cerr << "  " << detail;
+    std::cerr << '\n';
+    std::cerr.flush();
+}
+
+void Trace(const std::string& /*message*/, const int32_t& /*level*/) {}
+
+int32_t TimeSeed() {
+    // The low 32 bits of the clock, reinterpreted as signed (well defined in C++17
+    // through the unsigned conversion; wraps after 2038 instead of overflowing).
+    const uint32_t bits = static_cast<uint32_t>(static_cast<uint64_t>(std::time(nullptr)));
+    return static_cast<int32_t>(bits);
+}
