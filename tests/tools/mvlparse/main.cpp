@@ -23,7 +23,11 @@ std::string Real(double value) {
 
 std::string Number(int64_t value) { return std::to_string(value); }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// Long masks are shortened to their first letters and their length.
+std::string Quoted(const std::string& text) {
+    if (text.size() <= 64) return "\"" + text + "\"";
+    return "\"" + text.substr(0, 32) + "...\" (" + std::to_string(text.size()) + " letters)";
+}
 
 std::string Patterns(const std::vector<Sequence>& patterns) {
     std::string text;
@@ -76,7 +80,7 @@ void DumpPool(const PoolProperties& p) {
     std::string ids;
     for (size_t i = 0; i < p.m_vecSequences.size(); ++i) {
         if (i > 0) ids += ", ";
-        ids += SequenceName(p.m_vecSequences[i]);
+        ids += SequenceName(p.m_vecSequences[i]) + "(" + std::to_string(p.m_vecSequences[i]) + ")";
     }
     Property("sequences", p.m_bSequencesGiven, !p.m_vecSequences.empty(), ids);
     Property("n_uniqueness", p.m_bUniquenessGiven,
