@@ -25,6 +25,9 @@ struct Options {
     bool separate = false;
     bool designFile = false;
     bool lowerRead = false;
+    // The last argument of the command line (empty without arguments): the
+    // design-file mode names it when the file cannot be opened.
+    std::string lastArgument;
 };
 
 void PrintUsage() {
@@ -146,8 +149,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
 // ---------------------------------------------------------------------------
 // Design-file mode (-d). The Morvel compiler is not part of this build yet;
 // this is the one place where that mode plugs in. It receives the options as
-// read (input file name, -r, -s, -l and whether -l was read) and returns the
-// exit status.
+// read (input file name, -r, -s, -l and whether -l was read, the last
+// argument) and returns the exit status.
 int RunDesignFile(const Options& /*options*/) {
     PrintError("design files (-d) are not supported by this build", nullptr);
     return 1;
@@ -189,6 +192,7 @@ int RunPlainPool(const Options& options) {
 
 int Run(int argc, char** argv) {
     Options options;
+    if (argc > 1) options.lastArgument = argv[argc - 1];
     const int status = ParseOptions(argc, argv, options);
     if (status >= 0) return status;
     if (options.designFile) return RunDesignFile(options);
