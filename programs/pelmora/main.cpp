@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     for (Sequence& sequence : vecSeq) sequence.Clean(false);
 
     const std::string spacer(static_cast<size_t>(spacerLength), 'n');
-    const std::string loopMarks(static_cast<size_t>(spacerLength), 'x');
+    const std::string loopMarks(constraints ? static_cast<size_t>(spacerLength) : 0, 'x');
     for (size_t i = 0; i + 1 < vecSeq.size(); i += 2) {
         const Sequence& first = vecSeq[i];
         const Sequence& second = vecSeq[i + 1];

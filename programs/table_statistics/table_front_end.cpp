@@ -7,6 +7,7 @@
 #include <iostream>
 #include <istream>
 #include <new>
+#include <stdexcept>
 
 #include "sequence/console.h"
 #include "sequence/text_input.h"
@@ -189,6 +190,8 @@ int RunGuarded(int (*body)(int, char**), int argc, char** argv) {
     try {
         return body(argc, argv);
     } catch (const std::bad_alloc&) {
+        FailTable("not enough memory for the table", nullptr);
+    } catch (const std::length_error&) {
         FailTable("not enough memory for the table", nullptr);
     }
 }
