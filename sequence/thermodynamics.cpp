@@ -75,6 +75,20 @@ bool IsSymmetric(const Sequence& sequence) {
 
 const NNParameters& Parameters() { return NNParameters::Store(); }
 
+// The sums of the sets with per-end terms (unified, Tanaka): step sum, the
+// symmetry term, then one end term for the first and one for the last letter.
+// Only a, A, t, T are A·T ends; every other letter is a G·C end.
+double EndTermSum(const Sequence& sequence, const NNParameters::StepTable& table, double symmetry,
+                  double atEnd, double gcEnd) {
+    const std::string& bases = sequence.bases;
+    if (bases.empty()) return 0.0;
+    double sum = StepSum(bases, table);
+    if (IsSymmetric(sequence)) sum += symmetry;
+    sum += IsATEnd(bases.front()) ? atEnd : gcEnd;
+    sum += IsATEnd(bases.back()) ? atEnd : gcEnd;
+    return sum;
+}
+
 }  // namespace
 
 double Sequence::GCRatio() const {
@@ -274,61 +288,37 @@ double Sequence::DeltaGSantaLucia() const {
 }
 
 double Sequence::DeltaHUnified() const {
-    if (bases.empty()) return 0.0;
     const NNParameters& p = Parameters();
-    double h = StepSum(bases, p.m_mapUnifiedH);
-    if (IsSymmetric(*this)) h += p.m_dUnifiedSymH;
-    h += IsATEnd(bases.front()) ? p.m_dUnifiedTermATH : p.m_dUnifiedTermGCH;
-    h += IsATEnd(bases.back()) ? p.m_dUnifiedTermATH : p.m_dUnifiedTermGCH;
-    return h;
+    return EndTermSum(*this, p.m_mapUnifiedH, p.m_dUnifiedSymH, p.m_dUnifiedTermATH,
+                      p.m_dUnifiedTermGCH);
 }
 
 double Sequence::DeltaSUnified() const {
-    if (bases.empty()) return 0.0;
     const NNParameters& p = Parameters();
-    double s = StepSum(bases, p.m_mapUnifiedS);
-    if (IsSymmetric(*this)) s += p.m_dUnifiedSymS;
-    s += IsATEnd(bases.front()) ? p.m_dUnifiedTermATS : p.m_dUnifiedTermGCS;
-    s += IsATEnd(bases.back()) ? p.m_dUnifiedTermATS : p.m_dUnifiedTermGCS;
-    return s;
+    return EndTermSum(*this, p.m_mapUnifiedS, p.m_dUnifiedSymS, p.m_dUnifiedTermATS,
+                      p.m_dUnifiedTermGCS);
 }
 
 double Sequence::DeltaGUnified() const {
-    if (bases.empty()) return 0.0;
     const NNParameters& p = Parameters();
-    double g = StepSum(bases, p.m_mapUnifiedG);
-    if (IsSymmetric(*this)) g += p.m_dUnifiedSymG;
-    g += IsATEnd(bases.front()) ? p.m_dUnifiedTermATG : p.m_dUnifiedTermGCG;
-    g += IsATEnd(bases.back()) ? p.m_dUnifiedTermATG : p.m_dUnifiedTermGCG;
-    return g;
+    return EndTermSum(*this, p.m_mapUnifiedG, p.m_dUnifiedSymG, p.m_dUnifiedTermATG,
+                      p.m_dUnifiedTermGCG);
 }
 
 double Sequence::DeltaHTanaka() const {
-    if (bases.empty()) return 0.0;
     const NNParameters& p = Parameters();
-    double h = StepSum(bases, p.m_mapTanakaH);
-    if (IsSymmetric(*this)) h += p.m_dTanakaSymH;
-    h += IsATEnd(bases.front()) ? p.m_dTanakaTermATH : p.m_dTanakaTermGCH;
-    h += IsATEnd(bases.back()) ? p.m_dTanakaTermATH : p.m_dTanakaTermGCH;
-    return h;
+    return EndTermSum(*this, p.m_mapTanakaH, p.m_dTanakaSymH, p.m_dTanakaTermATH,
+                      p.m_dTanakaTermGCH);
 }
 
 double Sequence::DeltaSTanaka() const {
-    if (bases.empty()) return 0.0;
     const NNParameters& p = Parameters();
-    double s = StepSum(bases, p.m_mapTanakaS);
-    if (IsSymmetric(*this)) s += p.m_dTanakaSymS;
-    s += IsATEnd(bases.front()) ? p.m_dTanakaTermATS : p.m_dTanakaTermGCS;
-    s += IsATEnd(bases.back()) ? p.m_dTanakaTermATS : p.m_dTanakaTermGCS;
-    return s;
+    return EndTermSum(*this, p.m_mapTanakaS, p.m_dTanakaSymS, p.m_dTanakaTermATS,
+                      p.m_dTanakaTermGCS);
 }
 
 double Sequence::DeltaGTanaka() const {
-    if (bases.empty()) return 0.0;
     const NNParameters& p = Parameters();
-    double g = StepSum(bases, p.m_mapTanakaG);
-    if (IsSymmetric(*this)) g += p.m_dTanakaSymG;
-    g += IsATEnd(bases.front()) ? p.m_dTanakaTermATG : p.m_dTanakaTermGCG;
-    g += IsATEnd(bases.back()) ? p.m_dTanakaTermATG : p.m_dTanakaTermGCG;
-    return g;
+    return EndTermSum(*this, p.m_mapTanakaG, p.m_dTanakaSymG, p.m_dTanakaTermATG,
+                      p.m_dTanakaTermGCG);
 }
