@@ -2,14 +2,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "programs/tarvik/pool_reader.h"
 #include "programs/tarvik/uniqueness_check.h"
 #include "sequence/console.h"
 #include "sequence/sequence.h"
+#include "sequence/text_input.h"
 
 namespace {
 
@@ -87,13 +89,13 @@ bool ReadBound(int argc, char** argv, int& i, int32_t& bound, const char* missin
     }
     ++i;
     int32_t value = 0;
-    switch (ScanNumber(argv[i], value)) {
-        case ValueScan::kNumber:
+    switch (ScanOptionInt(argv[i], value)) {
+        case OptionScan::kValue:
             bound = value;
             return true;
-        case ValueScan::kNothing:
+        case OptionScan::kNothing:
             return true;
-        case ValueScan::kInvalid:
+        case OptionScan::kInvalid:
             break;
     }
     PrintError(invalid, nullptr);
@@ -163,21 +165,29 @@ int RunPlainPool(const Options& options) {
         PrintError("no input file name given", nullptr);
         return 1;
     }
-    std::FILE* in = std::fopen(options.inputFile.c_str(), "r");
-    if (in == nullptr) {
+    std::ifstream in;
+    // A directory opens but cannot be read; it counts as a file that does not open.
+    if (!OpenInputFile(in, options.inputFile)) {
+        PrintError("could not open input file", options.inputFile.c_str());
+        return 1;
+    }
+    // Each identifier stays with the sequence of its own line.
+    std::vector<std::string> vecID;
+    std::vector<std::string> vecText;
+    const bool readAll = ReadSequenceRecords(in, options.identifiers, vecID, vecText);
+    in.close();
+    if (!readAll) {
         PrintError("could not open input file", options.inputFile.c_str());
         return 1;
     }
     std::vector<Sequence> vecSeq;
-    std::vector<std::string> vecID;
-    const bool readAll = ReadPool(in, options.identifiers, vecSeq, vecID);
-    std::fclose(in);
-    if (!readAll) {
-        // It opened but cannot be read: a directory, or a read error.
-        PrintError("could not open input file", options.inputFile.c_str());
-        return 1;
+    vecSeq.reserve(vecText.size());
+    for (std::string& text : vecText) {
+        vecSeq.emplace_back(0);
+        vecSeq.back().bases = std::move(text);
+        vecSeq.back().Clean(false);
     }
-    for (Sequence& s : vecSeq) s.Clean(false);
+    std::vector<std::string>().swap(vecText);
 
     // The report reads the bounds as unsigned, so a negative one is refused.
     const uint32_t lower = static_cast<uint32_t>(options.lower);
