@@ -1,0 +1,187 @@
+// The sequence generator of the design compiler: the graph of all base strands
+// of length n, the constrained extension of a group of sequences base by base,
+// base-strand extraction and the uniqueness analysis of a designed pool.
+//
+// The data members are public: the compiler writes several of them directly
+// (pool pointers, switches, windows, verbosity, options, forbidden patterns),
+// and tests build and inspect the walk state by hand. All pointer members are
+// non-owning.
+//
+// Failures of preconditions are thrown as a std::string that names the class
+// and the method, e.g. "MVLGenerator::CommonExtension(): Invalid parameters!".
+#ifndef GENERATOR_MVL_GENERATOR_H
+#define GENERATOR_MVL_GENERATOR_H
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "generator/base_strand_tables.h"
+#include "sequence/random_generator.h"
+#include "sequence/sequence.h"
+
+class ToolProperties;
+
+class MVLGenerator {
+public:
+    // A triple (path, position, path) of the inter-sequence pair sets, ordered
+    // by the first element, then the second, then the third.
+    typedef std::tuple<uint32_t, uint32_t, uint32_t> PathTriple;
+    // (member, position) of a junction-arm end.
+    typedef std::pair<uint32_t, uint32_t> MemberPosition;
+    // Matcher states of one path at one step: for every forbidden pattern, in
+    // pattern order, the lengths of its partial matches (always holding one 0).
+    typedef std::vector<std::vector<uint32_t>> MatcherStates;
+
+    // ---- data members, in declaration order ----
+
+    // The pool: its base strands count as used, its entries are homology
+    // partners; also the pool of the extraction and of the uniqueness analysis.
+    std::vector<Sequence>* m_pPool;
+    // Junction strands that still hold wildcard letters.
+    const std::vector<Sequence>* m_pMaskedStrands;
+    // Base-strand code to the code of its reverse complement (computed).
+    BaseStrandComplements m_vecComplement;
+    // m_vecSuccessor[b][v]: (4v mod 4^n) + b (computed).
+    BaseStrandSuccessors m_vecSuccessor;
+    // Base strand already used in the pool or the group, one bit a node.
+    std::vector<bool> m_vecUsed;
+    // Uses per base strand; sized only when reuse acceptance is on.
+    std::vector<uint32_t> m_vecUsageCount;
+    // m_vecTested[b][path][step]: base b already tried on that path at that step.
+    std::vector<std::vector<bool>> m_vecTested[4];
+    // Base strand forbidden, one bit a node.
+    std::vector<bool> m_vecForbidden;
+    // Per member: already complete (fixed).
+    std::vector<bool> m_vecComplete;
+    // Per member: blamed for the last failure.
+    std::vector<bool> m_vecGuilty;
+    // Per member: the step below which its bases are kept from an earlier way down.
+    std::vector<uint32_t> m_vecFrozenUntil;
+    // The distinct base strands of the extraction or of the uniqueness analysis.
+    std::vector<Sequence> m_vecBaseStrands;
+    // Random source of the successor choice.
+    RandomGenerator m_rng;
+    // The seed of the last SetRandomSeed.
+    int32_t m_nSeedUsed;
+    // The compiler's tool properties (reuse-acceptance mode and value); null
+    // means reuse acceptance mode 0.
+    const ToolProperties* m_pOptions;
+    // Per path and step: the states of the forbidden-pattern matchers.
+    std::vector<std::vector<MatcherStates>> m_vecForbiddenMatchers;
+    // Per template position: the forbidden patterns found inside fixed runs.
+    std::vector<std::set<uint32_t>> m_vecFixedRunMatches;
+    // n, the base-strand length of the graph.
+    int32_t m_nBaseStrandLength;
+    // 4^n.
+    double m_dNodeCount;
+    // Bounds used for a member when the per-member vector is empty.
+    double m_dDefaultGCMin, m_dDefaultGCMax;
+    double m_dDefaultTmMin, m_dDefaultTmMax;
+    double m_dDefaultDGMin, m_dDefaultDGMax;
+    // GC window of a base strand; active when min > 0.0 or max < 1.0.
+    double m_dBaseStrandGCMin, m_dBaseStrandGCMax;
+    // Homology threshold; the test runs only when it is below 1.0.
+    double m_dHomologyMax;
+    // The pool switches.
+    bool m_bNoGGG, m_bNoFraying, m_bNoAuG, m_bNoGUG, m_bNoUUG, m_bNoShorties;
+    // Per member: whether it has a Tm, DG or GC_ratio constraint.
+    std::vector<bool> m_vecTmGiven, m_vecDGGiven, m_vecGCGiven;
+    // The first pool's forbidden IUPAC patterns.
+    std::vector<Sequence> m_vecForbiddenPatterns;
+    // Per path: path relations on the 5' and the 3' side.
+    std::vector<std::vector<uint32_t>> vecSameSeq5End, vecSameSeq3End;
+    // Path to positions of its 3' or 5' context whose origin is the member itself
+    // or its complement.
+    std::multimap<int32_t, int32_t> mapSameBase3End, mapSameBase5End, mapComplBase3End,
+        mapComplBase5End;
+    // Pairs of paths that may share a base strand at a position.
+    std::set<PathTriple> setInterSeqPair5End, setInterSeqPair3End;
+    // Junction-arm ends of equal and of mixed orientation within the group.
+    std::multimap<MemberPosition, MemberPosition> mmpSameOrientationEnd, mmpMixedOrientationEnd;
+    // Junction-arm end letters fixed by a concrete partner.
+    std::multimap<MemberPosition, char> mmpFixedEndBase;
+    // Per-member bounds; empty means the default for every member.
+    std::vector<double> m_vecGCMin, m_vecGCMax, m_vecTmMin, m_vecTmMax, m_vecDGMin, m_vecDGMax;
+    // Trace verbosity: dumps above 2 and above 3.
+    int32_t m_nVerbosity;
+    // Concentrations for the Tm and DeltaG checks.
+    double m_dSampleConc, m_dNaConc, m_dMgConc, m_dFormamideConc;
+    // Melting-temperature method and salt correction.
+    int32_t m_nTmMethod, m_nSaltMethod;
+    // N, the number of declared sequences; id k + N is the complement of id k.
+    int32_t m_nSequenceCount;
+    // Base origins of the uniqueness analysis's pool: one id per base.
+    const std::vector<std::vector<uint32_t>>* m_pBaseOrigins;
+
+    // ---- object and settings ----
+
+    MVLGenerator();
+    ~MVLGenerator();
+    MVLGenerator(const MVLGenerator&) = delete;
+    MVLGenerator& operator=(const MVLGenerator&) = delete;
+
+    void SetPool(std::vector<Sequence>* pool);
+    void SetSequenceCount(const int32_t& count);
+    void SetBaseOrigins(const std::vector<std::vector<uint32_t>>* origins);
+    void SetGCBounds(const std::vector<double>& lower, const std::vector<double>& upper);
+    void SetTmBounds(const std::vector<double>& lower, const std::vector<double>& upper);
+    void SetDGBounds(const std::vector<double>& lower, const std::vector<double>& upper);
+    void SetGCGiven(const std::vector<bool>& given);
+    void SetTmGiven(const std::vector<bool>& given);
+    void SetDGGiven(const std::vector<bool>& given);
+    void SetSameSeq5End(const std::vector<std::vector<uint32_t>>& links);
+    void SetSameSeq3End(const std::vector<std::vector<uint32_t>>& links);
+    void SetSameBase3End(const std::multimap<int32_t, int32_t>& map);
+    void SetSameBase5End(const std::multimap<int32_t, int32_t>& map);
+    void SetComplBase3End(const std::multimap<int32_t, int32_t>& map);
+    void SetComplBase5End(const std::multimap<int32_t, int32_t>& map);
+    void SetInterSeqPair3End(const std::set<PathTriple>& pairs);
+    void SetInterSeqPair5End(const std::set<PathTriple>& pairs);
+    void SetSameOrientationEnds(const std::multimap<MemberPosition, MemberPosition>& ends);
+    void SetMixedOrientationEnds(const std::multimap<MemberPosition, MemberPosition>& ends);
+    void SetFixedEndBases(const std::multimap<MemberPosition, char>& bases);
+
+    // Seeds the random source with seed, draws one value x and reseeds it with
+    // x * 2^31; the same seed always gives the same draws afterwards.
+    void SetRandomSeed(const int32_t& seed);
+    void SetThermoParameters(double sampleConc, double naConc, double mgConc,
+                             double formamideConc, int32_t tmMethod, int32_t saltMethod);
+
+    // ---- base-strand code and extraction ----
+
+    // Two bits a base (a 0, c 1, g 2, t 3; case ignored; any other letter 0),
+    // first letter most significant; a longer strand keeps its last 16 letters.
+    static uint32_t EncodeBaseStrand(const Sequence& strand);
+    // The n lower-case letters of a code (a DNA sequence); digits beyond the
+    // n-th are not written.
+    static Sequence DecodeBaseStrand(const uint32_t& code, const uint32_t& n);
+    // Collects the distinct windows of length n of [first, last) (case ignored,
+    // first spelling kept, in order of first occurrence) into m_vecBaseStrands
+    // and returns their number. Throws when no pool is set.
+    int32_t ExtraxtBaseStrands(const uint32_t& n, std::vector<Sequence>::const_iterator first,
+                               std::vector<Sequence>::const_iterator last);
+    // The same over the whole pool.
+    int32_t ExtraxtBaseStrands(const uint32_t& n);
+
+    // ---- uniqueness analysis ----
+
+    // Writes the uniqueness table of the pool for n_b = lower .. upper, counting
+    // every occurrence once per place of the design (by its base origins).
+    // result receives (classes, occurrences).
+    void AnalyzeUniqueness(std::pair<uint32_t, uint32_t>& result,
+                           const std::vector<std::string>& labels, FILE* out,
+                           const uint32_t& lower, const uint32_t& upper, const bool& separate,
+                           const bool& rtf);
+    // True when the window is empty or all its ids equal the first.
+    static bool IsUniformOrigin(const std::vector<uint32_t>& window);
+    // The origin window of the reverse complement of the same stretch.
+    std::vector<uint32_t> ComplementOrigins(const std::vector<uint32_t>& window) const;
+};
+
+#endif
