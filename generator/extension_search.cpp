@@ -2,18 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 #include "sequence/console.h"
 
 namespace {
-
-bool IsConcreteLetter(char c) {
-    switch (c) {
-        case 'a': case 'c': case 'g': case 't':
-        case 'A': case 'C': case 'G': case 'T': return true;
-        default: return false;
-    }
-}
 
 bool MatchesSomeBase(char letter) {
     for (int32_t b = 0; b < 4; ++b) {
