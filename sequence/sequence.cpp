@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 const char* const kAlphabetDNA = "acgtACGT";
 const char* const kAlphabetRNA = "acguACGU";
@@ -24,6 +25,9 @@ Sequence::Sequence(const int32_t& type) : naType(type) {}
 
 Sequence::Sequence(const Sequence& other) : naType(other.naType), bases(other.bases) {}
 
+Sequence::Sequence(Sequence&& other) noexcept
+    : naType(other.naType), bases(std::move(other.bases)) {}
+
 Sequence::Sequence(const std::string& text, const int32_t& type) : naType(type), bases(text) {}
 
 Sequence::Sequence(const char* text, const int32_t& type)
@@ -36,6 +40,11 @@ Sequence::~Sequence() = default;
 
 Sequence& Sequence::operator=(const Sequence& other) {
     if (this != &other) bases = other.bases;
+    return *this;
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+    if (this != &other) bases = std::move(other.bases);
     return *this;
 }
 

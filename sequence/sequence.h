@@ -27,6 +27,8 @@ public:
 
     explicit Sequence(const int32_t& type);
     Sequence(const Sequence& other);
+    // Moving hands the letters over cheaply (growing vectors of sequences).
+    Sequence(Sequence&& other) noexcept;
     Sequence(const std::string& text, const int32_t& type);
     Sequence(const char* text, const int32_t& type);
     Sequence(uint32_t count, char letter, const int32_t& type);
@@ -34,6 +36,7 @@ public:
 
     // Copies the other's letters only; this sequence keeps its type.
     Sequence& operator=(const Sequence& other);
+    Sequence& operator=(Sequence&& other) noexcept;
     Sequence& operator=(const std::string& text);
     // This sequence's type, its letters followed by the other's.
     Sequence operator+(const Sequence& other) const;

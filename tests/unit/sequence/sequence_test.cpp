@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,14 @@ TEST(Sequence, AssignmentCopiesLettersOnly) {
     dna = std::string("gg");
     EXPECT_EQ(dna.bases, "gg");
     EXPECT_EQ(dna.naType, kDNA);
+    // Assigning a temporary moves the letters but still keeps the target's type.
+    Sequence target("x", kRNA);
+    target = Sequence("acg", kDNA);
+    EXPECT_EQ(target.naType, kRNA);
+    EXPECT_EQ(target.bases, "acg");
+    Sequence moved(std::move(target));
+    EXPECT_EQ(moved.naType, kRNA);
+    EXPECT_EQ(moved.bases, "acg");
 }
 
 TEST(Sequence, SubSequenceIsAlwaysDNA) {
