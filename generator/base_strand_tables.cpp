@@ -25,3 +25,25 @@ void BaseStrandSuccessors::Reset(uint32_t n) {
 void BaseStrandSuccessors::Clear() {
     for (uint32_t b = 0; b < 4; ++b) m_rows[b] = BaseStrandSuccessorRow();
 }
+
+void NodeFlags::Assign(uint32_t count) {
+    m_words.assign((static_cast<uint64_t>(count) + 63u) / 64u, 0u);
+    m_nCount = count;
+}
+
+void NodeFlags::Resize(uint32_t count) {
+    if (count < m_nCount) {
+        m_words.resize((static_cast<uint64_t>(count) + 63u) / 64u);
+        // Keep the bits past the end clear, so that growing again yields false.
+        if (count % 64u != 0) m_words.back() &= (uint64_t(1) << (count % 64u)) - 1u;
+    } else {
+        m_words.resize((static_cast<uint64_t>(count) + 63u) / 64u, 0u);
+    }
+    m_nCount = count;
+}
+
+uint64_t NodeFlags::Count() const {
+    uint64_t total = 0;
+    for (uint64_t word : m_words) total += static_cast<uint64_t>(__builtin_popcountll(word));
+    return total;
+}

@@ -7,6 +7,7 @@
 #define GENERATOR_BASE_STRAND_TABLES_H
 
 #include <cstdint>
+#include <vector>
 
 // Code of the reverse complement of a base strand of length n (at most 16):
 // the base-4 digits in reverse order, each digit d replaced by 3 - d.
@@ -57,6 +58,30 @@ public:
 
 private:
     BaseStrandSuccessorRow m_rows[4];
+};
+
+// One flag per node, kept as a bit set (4^n bits: 2 MB at n = 12).
+class NodeFlags {
+public:
+    NodeFlags() : m_nCount(0) {}
+    uint32_t size() const { return m_nCount; }
+    bool empty() const { return m_nCount == 0; }
+    bool operator[](uint32_t node) const { return (m_words[node >> 6] >> (node & 63u)) & 1u; }
+    void Set(uint32_t node) { m_words[node >> 6] |= uint64_t(1) << (node & 63u); }
+    void Reset(uint32_t node) { m_words[node >> 6] &= ~(uint64_t(1) << (node & 63u)); }
+    // count flags, all false; the old content is dropped.
+    void Assign(uint32_t count);
+    // count flags; existing flags keep their value, new ones are false.
+    void Resize(uint32_t count);
+    // Number of flags set.
+    uint64_t Count() const;
+    bool operator==(const NodeFlags& other) const {
+        return m_nCount == other.m_nCount && m_words == other.m_words;
+    }
+
+private:
+    std::vector<uint64_t> m_words;
+    uint32_t m_nCount;
 };
 
 #endif

@@ -50,13 +50,13 @@ public:
     // m_vecSuccessor[b][v]: (4v mod 4^n) + b (computed).
     BaseStrandSuccessors m_vecSuccessor;
     // Base strand already used in the pool or the group, one bit a node.
-    std::vector<bool> m_vecUsed;
+    NodeFlags m_vecUsed;
     // Uses per base strand; sized only when reuse acceptance is on.
     std::vector<uint32_t> m_vecUsageCount;
     // m_vecTested[b][path][step]: base b already tried on that path at that step.
     std::vector<std::vector<bool>> m_vecTested[4];
     // Base strand forbidden, one bit a node.
-    std::vector<bool> m_vecForbidden;
+    NodeFlags m_vecForbidden;
     // Per member: already complete (fixed).
     std::vector<bool> m_vecComplete;
     // Per member: blamed for the last failure.
@@ -182,6 +182,49 @@ public:
     static bool IsUniformOrigin(const std::vector<uint32_t>& window);
     // The origin window of the reverse complement of the same stretch.
     std::vector<uint32_t> ComplementOrigins(const std::vector<uint32_t>& window) const;
+
+    // ---- base-strand graph ----
+
+    // Sizes the node tables for n = m_nBaseStrandLength (1 to 15; m_dNodeCount
+    // must be 4^n) and forbids self-complementary nodes and, for a node and its
+    // complement alike, those hit by the switches no_GGG, no_AuG, no_GUG,
+    // no_UUG, no_shorties and the base-strand GC window. Used marks survive.
+    void BuildBaseStrandGraph();
+    // Marks every distinct window of length n of the pool, and its complement,
+    // used; windows with letters other than a, c, g, t are skipped.
+    void MarkPoolBaseStrandsUsed();
+    // The same for every fully determined window of the list; null is an
+    // empty list.
+    void MarkBaseStrandsUsed(const std::vector<Sequence>* list);
+    void MarkUsed(const uint32_t& code);
+    void ClearUsed(const uint32_t& code);
+    void Forbid(const uint32_t& code);
+    bool IsAllowed(const uint32_t& code) const;
+    // The reuse-acceptance mode and value of the options; without options,
+    // mode 0 and value 0.0.
+    int32_t AcceptanceMode() const;
+    double AcceptanceValue() const;
+
+    // ---- forbidden-pattern matching ----
+
+    // Whether base (0 a, 1 c, 2 g, 3 t) fits the IUPAC letter (case ignored;
+    // u and every other letter fit no base).
+    static bool MatchesIupac(const int32_t& base, const char* letter);
+    // Whether the sequence, letters a, c, g, t only, fits the mask letter by letter.
+    static bool MatchesMask(const Sequence& sequence, const Sequence& mask);
+    // Fills m_vecFixedRunMatches, per position of tpl, with the forbidden
+    // patterns that end there inside a run of letters a, c, g, t; with
+    // onlyBeyondContext, only positions from n on. Empty patterns are ignored.
+    void FindForbiddenInFixedRuns(const Sequence& tpl, const bool& onlyBeyondContext);
+    // Fresh states: the list {0} for every forbidden pattern.
+    MatcherStates FreshMatcherStates() const;
+    // Feeds one letter to the states; true when a pattern is completed whose
+    // index is not in fixedHere. A letter other than a, c, g, t changes nothing.
+    bool AdvanceForbiddenMatchers(MatcherStates& states, const char* letter,
+                                  const std::set<uint32_t>& fixedHere) const;
+    // Writes the min(n, length) last letters of code to positions pos onwards
+    // (lower case), not beyond the sequence's end.
+    void WriteBaseStrand(Sequence& sequence, const uint32_t& pos, const uint32_t& code) const;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "generator/uniqueness_table.h"
 
 #include <cstring>
+#include <string>
 
 const char kRtfReportProlog[] =
     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}\n"
@@ -28,9 +29,9 @@ UniquenessTableWriter::UniquenessTableWriter(std::FILE* out, const std::vector<S
       m_vecLabels(labels),
       m_rtf(rtf),
       m_separate(separate),
-      m_failed(false) {
-    m_buffer.reserve(kBufferSize + 4096);
-}
+      m_failed(false),
+      m_vecBuffer(kBufferSize),
+      m_used(0) {}
 
 UniquenessTableWriter::~UniquenessTableWriter() { Flush(); }
 
@@ -63,56 +64,79 @@ void UniquenessTableWriter::WriteRow(uint32_t nb, const char* strand, uint32_t f
                                      const UniquenessOccurrence& row, bool selfComp) {
     const char* tab = m_rtf ? "\\tab " : "\t";
     const size_t tabLength = m_rtf ? 5 : 1;
-    AppendNumber(nb);
-    Append(tab, tabLength);
-    Append(strand, nb);
-    Append(tab, tabLength);
-    AppendNumber(frequency);
-    Append(tab, tabLength);
-    if (!m_vecLabels.empty() && row.sequence < m_vecLabels.size()) {
-        const std::string& label = m_vecLabels[row.sequence];
-        Append(label.data(), label.size());
-    } else {
-        AppendNumber(row.sequence);
-    }
-    Append(tab, tabLength);
-    AppendNumber(row.position);
-    Append(tab, tabLength);
     const std::string& letters = m_vecPool[row.sequence].bases;
+    const std::string* label = nullptr;
+    if (!m_vecLabels.empty() && row.sequence < m_vecLabels.size())
+        label = &m_vecLabels[row.sequence];
+    // Numbers, tabs, colour switches and the line end take less than 100 bytes.
+    const size_t most = nb + letters.size() + (label != nullptr ? label->size() : 0) + 100;
+    // Writes through Put when the row fits the buffer, else through Append.
+    const bool direct = Reserve(most);
+    auto put = [&](const char* text, size_t length) {
+        if (direct) {
+            Put(text, length);
+        } else {
+            Append(text, length);
+        }
+    };
+    auto number = [&](uint32_t value) {
+        if (direct) {
+            PutNumber(value);
+        } else {
+            const std::string digits = std::to_string(value);
+            Append(digits.data(), digits.size());
+        }
+    };
+    number(nb);
+    put(tab, tabLength);
+    put(strand, nb);
+    put(tab, tabLength);
+    number(frequency);
+    put(tab, tabLength);
+    if (label != nullptr) {
+        put(label->data(), label->size());
+    } else {
+        number(row.sequence);
+    }
+    put(tab, tabLength);
+    number(row.position);
+    put(tab, tabLength);
     if (m_rtf) {
         // The occurrence in red (\cf1), the rest in black (\cf2).
         const size_t start = row.position < letters.size() ? row.position : letters.size();
         const size_t end = start + nb < letters.size() ? start + nb : letters.size();
-        Append(letters.data(), start);
-        Append("\\cf1 ", 5);
-        Append(letters.data() + start, end - start);
-        Append("\\cf2 ", 5);
-        Append(letters.data() + end, letters.size() - end);
+        put(letters.data(), start);
+        put("\\cf1 ", 5);
+        put(letters.data() + start, end - start);
+        put("\\cf2 ", 5);
+        put(letters.data() + end, letters.size() - end);
+        if (selfComp) {
+            put("\\tab yes\\par\n", 13);
+        } else {
+            put("\\tab no\\par\n", 12);
+        }
     } else {
-        Append(letters.data(), letters.size());
-    }
-    if (m_rtf) {
-        AppendText(selfComp ? "\\tab yes\\par\n" : "\\tab no\\par\n");
-    } else {
-        AppendText(selfComp ? "\tyes\n" : "\tno\n");
+        put(letters.data(), letters.size());
+        if (selfComp) {
+            put("\tyes\n", 5);
+        } else {
+            put("\tno\n", 4);
+        }
     }
 }
 
-void UniquenessTableWriter::Append(const char* text, size_t length) {
-    if (length >= kBufferSize) {
-        // A very long sequence goes to the stream directly instead of
-        // growing the buffer.
-        Flush();
-        if (std::fwrite(text, 1, length, m_out) != length) m_failed = true;
-        return;
-    }
-    m_buffer.append(text, length);
-    if (m_buffer.size() >= kBufferSize) Flush();
+bool UniquenessTableWriter::Reserve(size_t length) {
+    if (m_used + length <= m_vecBuffer.size()) return true;
+    Flush();
+    return length <= m_vecBuffer.size();
 }
 
-void UniquenessTableWriter::AppendText(const char* text) { Append(text, std::strlen(text)); }
+void UniquenessTableWriter::Put(const char* text, size_t length) {
+    std::memcpy(m_vecBuffer.data() + m_used, text, length);
+    m_used += length;
+}
 
-void UniquenessTableWriter::AppendNumber(uint32_t value) {
+void UniquenessTableWriter::PutNumber(uint32_t value) {
     char digits[10];
     size_t n = 0;
     do {
@@ -120,14 +144,24 @@ void UniquenessTableWriter::AppendNumber(uint32_t value) {
         value /= 10;
         ++n;
     } while (value != 0);
-    Append(digits + sizeof(digits) - n, n);
+    Put(digits + sizeof(digits) - n, n);
 }
 
+void UniquenessTableWriter::Append(const char* text, size_t length) {
+    if (Reserve(length)) {
+        Put(text, length);
+        return;
+    }
+    // Longer than the whole buffer (a very long sequence): straight to the stream.
+    if (std::fwrite(text, 1, length, m_out) != length) m_failed = true;
+}
+
+void UniquenessTableWriter::AppendText(const char* text) { Append(text, std::strlen(text)); }
+
 bool UniquenessTableWriter::Flush() {
-    if (!m_buffer.empty()) {
-        if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
-            m_failed = true;
-        m_buffer.clear();
+    if (m_used != 0) {
+        if (std::fwrite(m_vecBuffer.data(), 1, m_used, m_out) != m_used) m_failed = true;
+        m_used = 0;
     }
     return !m_failed;
 }

@@ -85,9 +85,14 @@ public:
 private:
     void WriteRow(uint32_t nb, const char* strand, uint32_t frequency,
                   const UniquenessOccurrence& row, bool selfComp);
+    // Makes room for `length` more bytes; false when they cannot fit even in
+    // an empty buffer, so that the caller writes piece by piece.
+    bool Reserve(size_t length);
     void Append(const char* text, size_t length);
     void AppendText(const char* text);
-    void AppendNumber(uint32_t value);
+    // Unchecked forms, after Reserve() said yes.
+    void Put(const char* text, size_t length);
+    void PutNumber(uint32_t value);
 
     std::FILE* m_out;
     const std::vector<Sequence>& m_vecPool;
@@ -95,7 +100,8 @@ private:
     bool m_rtf;
     bool m_separate;
     bool m_failed;
-    std::string m_buffer;
+    std::vector<char> m_vecBuffer;
+    size_t m_used;
 };
 
 #endif
