@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/tarvik/design_mode.h"
 #include "programs/tarvik/pool_reader.h"
 #include "programs/tarvik/uniqueness_check.h"
 #include "sequence/console.h"
@@ -144,13 +145,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 // ---------------------------------------------------------------------------
-// Design-file mode (-d). The Morvel compiler is not part of this build yet;
-// this is the one place where that mode plugs in. It receives the options as
-// read (input file name, -r, -s, -l and whether -l was read) and returns the
-// exit status.
-int RunDesignFile(const Options& /*options*/) {
-    PrintError("design files (-d) are not supported by this build", nullptr);
-    return 1;
+// Design-file mode (-d). It receives the options as read (input file name,
+// -r, -s, -l and whether -l was read) and the last argument of the command
+// line, and returns the exit status.
+int RunDesignFile(const Options& options, const char* lastArgument) {
+    DesignModeOptions design;
+    design.inputFile = options.inputFile;
+    design.lastArgument = lastArgument;
+    design.rtf = options.rtf;
+    design.separate = options.separate;
+    design.lowerRead = options.lowerRead;
+    design.lower = options.lower;
+    return RunDesignMode(design);
 }
 // ---------------------------------------------------------------------------
 
@@ -191,7 +197,7 @@ int Run(int argc, char** argv) {
     Options options;
     const int status = ParseOptions(argc, argv, options);
     if (status >= 0) return status;
-    if (options.designFile) return RunDesignFile(options);
+    if (options.designFile) return RunDesignFile(options, argv[argc - 1]);
     return RunPlainPool(options);
 }
 
