@@ -63,6 +63,11 @@ class UniquenessTableWriter {
 public:
     UniquenessTableWriter(std::FILE* out, const std::vector<Sequence>& pool,
                           const std::vector<std::string>& labels, bool rtf, bool separate);
+    // The writer keeps references: temporaries would dangle.
+    UniquenessTableWriter(std::FILE* out, std::vector<Sequence>&& pool,
+                          const std::vector<std::string>& labels, bool rtf, bool separate) = delete;
+    UniquenessTableWriter(std::FILE* out, const std::vector<Sequence>& pool,
+                          std::vector<std::string>&& labels, bool rtf, bool separate) = delete;
     ~UniquenessTableWriter();
     UniquenessTableWriter(const UniquenessTableWriter&) = delete;
     UniquenessTableWriter& operator=(const UniquenessTableWriter&) = delete;

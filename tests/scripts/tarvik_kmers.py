@@ -11,7 +11,8 @@
    jellyfish counts at least twice (or once, when it is its own reverse
    complement) must have a group. Without jellyfish the script ends with the
    skip status 77 once the other parts have passed.
-3. A report that cannot be written (standard output on /dev/full) ends with an
+3. Lines longer than the reader's block read as one line each.
+4. A report that cannot be written (standard output on /dev/full) ends with an
    error line and status 1.
 """
 import argparse
@@ -235,6 +236,30 @@ def check_jellyfish(binary, work, rng):
     return failures
 
 
+def check_long_lines(binary, work):
+    """Lines longer than the reader's block, with a carriage return as the
+    last byte of a block and its line feed as the first of the next."""
+    block = 1 << 20
+    pools = [
+        (False, b"x" * (block - 1) + b"\r\n" + b"acgtac" + b"n" * (3 * block) + b"gt\n"
+         + b"acgt\r\n"),
+        (True, b"id" + b"x" * (2 * block) + b" acgt\nid2\t" + b"-" * block + b"ACGT"),
+    ]
+    path = os.path.join(work, "long.txt")
+    failures = 0
+    for identifiers, data in pools:
+        with open(path, "wb") as f:
+            f.write(data)
+        args = ["-l", "2", "-u", "4"] + (["-i"] if identifiers else [])
+        want = model_report(read_pool(data, identifiers), 2, 4, False, False, identifiers)
+        got = run(binary, args, path)
+        if got.returncode != 0 or got.stdout != want:
+            print("long lines (identifiers %s): status %d, %d bytes instead of %d" % (
+                identifiers, got.returncode, len(got.stdout), len(want)))
+            failures += 1
+    return failures
+
+
 def check_write_error(binary, work):
     if not os.path.exists("/dev/full"):
         return 0
@@ -263,6 +288,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         failures = check_model(binary, work, rng)
         failures += check_jellyfish(binary, work, rng)
+        failures += check_long_lines(binary, work)
         failures += check_write_error(binary, work)
     if failures:
         print("%d comparison(s) failed" % failures)

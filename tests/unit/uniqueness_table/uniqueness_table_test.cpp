@@ -102,7 +102,8 @@ TEST(UniquenessTable, BytesStayInOrderWithCallerWritesAndLargeOutput) {
     std::fputs("before\n", f);
     std::string expected = "before\n";
     {
-        UniquenessTableWriter table(f, pool, {}, false, false);
+        const std::vector<std::string> noLabels;
+        UniquenessTableWriter table(f, pool, noLabels, false, false);
         for (int g = 0; g < 200; ++g) {
             table.WriteGroup(4, "aaaa", "tttt", 297, false, rows.data(), rows.size(), nullptr, 0);
         }
@@ -126,12 +127,31 @@ TEST(UniquenessTable, BytesStayInOrderWithCallerWritesAndLargeOutput) {
     EXPECT_TRUE(bytes == expected);
 }
 
+TEST(UniquenessTable, RowLongerThanTheBuffer) {
+    // A sequence of 5 MiB does not fit the writer's buffer; its rows are
+    // written piece by piece, in order, in both forms.
+    const std::string big = "ac" + std::string(5u << 20, 'g') + "tt";
+    const std::vector<Sequence> pool = {Sequence(big, 0)};
+    const std::vector<std::string> labels = {"big"};
+    const UniquenessOccurrence rows[] = {{0, 0}};
+    const std::string text = Capture(pool, labels, false, false, [&](UniquenessTableWriter& t) {
+        t.WriteGroup(2, "ac", "gt", 2, false, rows, 1, rows, 1);
+    });
+    EXPECT_TRUE(text == "2\tac\t2\tbig\t0\t" + big + "\tno\n2\tgt\t2\tbig\t0\t" + big + "\tno\n");
+    const std::string rtf = Capture(pool, labels, true, false, [&](UniquenessTableWriter& t) {
+        t.WriteGroup(2, "ac", "gt", 1, false, rows, 1, nullptr, 0);
+    });
+    EXPECT_TRUE(rtf == "2\\tab ac\\tab 1\\tab big\\tab 0\\tab \\cf1 ac\\cf2 " + big.substr(2) +
+                           "\\tab no\\par\n");
+}
+
 TEST(UniquenessTable, ReportsAWriteError) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
     std::setvbuf(full, nullptr, _IONBF, 0);
     {
-        UniquenessTableWriter table(full, kPool, {}, false, false);
+        const std::vector<std::string> noLabels;
+        UniquenessTableWriter table(full, kPool, noLabels, false, false);
         table.WriteHeader();
         EXPECT_FALSE(table.Flush());
     }
