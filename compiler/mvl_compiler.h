@@ -76,6 +76,33 @@ public:
     std::vector<Sequence> GetCompl3EndContexts(const uint32_t& s, std::vector<IdPath>* idPaths,
                                                std::vector<Origins>* origins) const;
 
+    // ---- path relations of a group's paths ----
+
+    // A base-origin tail (5') or head (3') to a path index.
+    typedef std::map<Origins, uint32_t> PathByOrigins;
+    // A window key: the spacer between a member and the nearest letter of its
+    // own reverse complement, and the end position of the window centred on it.
+    typedef std::pair<Origins, uint32_t> WindowKey;
+    typedef std::map<WindowKey, uint32_t> WindowMap;
+
+    // Numbers one new path (the next row of sameSeq) by the tails O[i..] of
+    // its 5' origins: entry i names the path entered last before it with the
+    // same tail, or the path itself when it is the first with that tail.
+    void NumberPathPrefixes5End(const Origins& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+                                PathByOrigins& firstPath, PathByOrigins& lastPath) const;
+    // The same by the heads O[0..k] of its 3' origins.
+    void NumberPathPrefixes3End(const Origins& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+                                PathByOrigins& firstPath, PathByOrigins& lastPath) const;
+    // Closes every class of paths into a cycle: the first path of a tail (or
+    // head) names the last one.
+    void BuildSameSeq5End(const std::set<Origins>& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+                          const PathByOrigins& firstPath, const PathByOrigins& lastPath) const;
+    void BuildSameSeq3End(const std::set<Origins>& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+                          const PathByOrigins& firstPath, const PathByOrigins& lastPath) const;
+    // (P, e, Q) for every key (S, e) of path P whose reverse-complemented
+    // spacer S' (reversed, x and x + N swapped) is the key (S', e) of path Q.
+    std::set<MVLGenerator::PathTriple> BuildInterSeqPairs(const WindowMap& windows) const;
+
     // The first pool of the description, or a default pool record when the
     // design declares none (n_b 4, no forbidden list, default settings).
     const PoolProperties& FirstPool() const;
