@@ -2,15 +2,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "programs/tarvik/design_mode.h"
-#include "programs/tarvik/pool_reader.h"
 #include "programs/tarvik/uniqueness_check.h"
 #include "sequence/console.h"
 #include "sequence/sequence.h"
+#include "sequence/text_input.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ struct Options {
     bool separate = false;
     bool designFile = false;
     bool lowerRead = false;
+    // The last argument of the command line (empty without arguments): the
+    // design-file mode names it when the file cannot be opened.
+    std::string lastArgument;
 };
 
 void PrintUsage() {
@@ -85,13 +90,13 @@ bool ReadBound(int argc, char** argv, int& i, int32_t& bound, const char* missin
     }
     ++i;
     int32_t value = 0;
-    switch (ScanNumber(argv[i], value)) {
-        case ValueScan::kNumber:
+    switch (ScanOptionInt(argv[i], value)) {
+        case OptionScan::kValue:
             bound = value;
             return true;
-        case ValueScan::kNothing:
+        case OptionScan::kNothing:
             return true;
-        case ValueScan::kInvalid:
+        case OptionScan::kInvalid:
             break;
     }
     PrintError(invalid, nullptr);
@@ -146,12 +151,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
 
 // ---------------------------------------------------------------------------
 // Design-file mode (-d). It receives the options as read (input file name,
-// -r, -s, -l and whether -l was read) and the last argument of the command
-// line, and returns the exit status.
-int RunDesignFile(const Options& options, const char* lastArgument) {
+// -r, -s, -l and whether -l was read, the last argument) and returns the
+// exit status.
+int RunDesignFile(const Options& options) {
     DesignModeOptions design;
     design.inputFile = options.inputFile;
-    design.lastArgument = lastArgument;
+    design.lastArgument = options.lastArgument;
     design.rtf = options.rtf;
     design.separate = options.separate;
     design.lowerRead = options.lowerRead;
@@ -166,21 +171,29 @@ int RunPlainPool(const Options& options) {
         PrintError("no input file name given", nullptr);
         return 1;
     }
-    std::FILE* in = std::fopen(options.inputFile.c_str(), "r");
-    if (in == nullptr) {
+    std::ifstream in;
+    // A directory opens but cannot be read; it counts as a file that does not open.
+    if (!OpenInputFile(in, options.inputFile)) {
+        PrintError("could not open input file", options.inputFile.c_str());
+        return 1;
+    }
+    // Each identifier stays with the sequence of its own line.
+    std::vector<std::string> vecID;
+    std::vector<std::string> vecText;
+    const bool readAll = ReadSequenceRecords(in, options.identifiers, vecID, vecText);
+    in.close();
+    if (!readAll) {
         PrintError("could not open input file", options.inputFile.c_str());
         return 1;
     }
     std::vector<Sequence> vecSeq;
-    std::vector<std::string> vecID;
-    const bool readAll = ReadPool(in, options.identifiers, vecSeq, vecID);
-    std::fclose(in);
-    if (!readAll) {
-        // It opened but cannot be read: a directory, or a read error.
-        PrintError("could not open input file", options.inputFile.c_str());
-        return 1;
+    vecSeq.reserve(vecText.size());
+    for (std::string& text : vecText) {
+        vecSeq.emplace_back(0);
+        vecSeq.back().bases = std::move(text);
+        vecSeq.back().Clean(false);
     }
-    for (Sequence& s : vecSeq) s.Clean(false);
+    std::vector<std::string>().swap(vecText);
 
     // The report reads the bounds as unsigned, so a negative one is refused.
     const uint32_t lower = static_cast<uint32_t>(options.lower);
@@ -195,9 +208,10 @@ int RunPlainPool(const Options& options) {
 
 int Run(int argc, char** argv) {
     Options options;
+    if (argc > 1) options.lastArgument = argv[argc - 1];
     const int status = ParseOptions(argc, argv, options);
     if (status >= 0) return status;
-    if (options.designFile) return RunDesignFile(options, argv[argc - 1]);
+    if (options.designFile) return RunDesignFile(options);
     return RunPlainPool(options);
 }
 

@@ -9,7 +9,9 @@
 #include "sequence/console.h"
 
 // How one pass works. A strand and its reverse complement form a class, named
-// by the smaller of their two keys. The pool is scanned twice:
+// by the smaller of their two keys. The pool is scanned twice (three times
+// where the counts live in a hash table: a first scan with a bit filter keeps
+// out of the table the many classes that occur only once):
 //  1. count the windows of every class, and note the classes in the order of
 //     their first window;
 //  2. for the classes that form a group (two windows or more, or one

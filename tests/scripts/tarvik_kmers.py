@@ -155,7 +155,7 @@ def check_model(binary, work, rng):
         data = random_pool(rng, identifiers)
         with open(path, "wb") as f:
             f.write(data)
-        lower = rng.randint(0, 8)
+        lower = rng.randint(0, 14)
         upper = rng.randint(lower, min(16, lower + rng.randint(0, 4)))
         separate = rng.random() < 0.5
         rtf = rng.random() < 0.4
