@@ -53,13 +53,18 @@ void mvlerror(MVLParser& parser, const char* message) { parser.yyerror(message);
 
 // The error productions that discard the lookahead return to normal mode, but
 // never at the end of input: there the lookahead stays, recovery goes on, and
-// the next syntax error at the end of input ends the parse.
-#define MVL_DISCARD_AND_RESUME      \
-    do {                            \
-        if (yychar != TOK_YYEOF) {  \
-            yyclearin;              \
-            yyerrok;                \
-        }                           \
+// the next syntax error at the end of input ends the parse. A discarded
+// lookahead releases its text (yyclearin alone would drop it).
+#define MVL_DISCARD_AND_RESUME                                                     \
+    do {                                                                           \
+        if (yychar != TOK_YYEOF) {                                                 \
+            if (yychar == TOK_IDENTIFIER || yychar == TOK_STRING || yychar == TOK_NA_KIND) { \
+                delete yylval.text;                                                \
+                yylval.text = nullptr;                                             \
+            }                                                                      \
+            yyclearin;                                                             \
+            yyerrok;                                                               \
+        }                                                                          \
     } while (0)
 }
 
@@ -233,21 +238,21 @@ sequence_property:
   | FORBIDDEN '+' '=' mask_list ';'
         { MVL_REQUIRE(parser.SetForbidden(true)); }
   | NA_TYPE error ';'
-        { parser.PropertyFailed("error in sequence property NA_type"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property NA_type", false); yyerrok; }
   | LENGTH error ';'
-        { parser.PropertyFailed("error in sequence property length"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property length", false); yyerrok; }
   | GC_RATIO error ';'
-        { parser.PropertyFailed("error in sequence property GC_ratio"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property GC_ratio", false); yyerrok; }
   | TM error ';'
-        { parser.PropertyFailed("error in sequence property Tm"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property Tm", false); yyerrok; }
   | DG error ';'
-        { parser.PropertyFailed("error in sequence property DG"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property DG", false); yyerrok; }
   | SEQ_MASK error ';'
-        { parser.PropertyFailed("error in sequence property seq_mask"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property seq_mask", false); yyerrok; }
   | FORBIDDEN error ';'
-        { parser.PropertyFailed("error in sequence property forbidden"); yyerrok; }
+        { parser.PropertyFailed("error in sequence property forbidden", false); yyerrok; }
   | error ';'
-        { parser.PropertyFailed("unknown sequence property keyword"); yyerrok; }
+        { parser.PropertyFailed("unknown sequence property keyword", false); yyerrok; }
   ;
 
 /* ---- Pools ---- */
@@ -333,47 +338,47 @@ pool_property:
   | NO_FRAYING '=' FALSE ';'
         { parser.SetSwitch(MVLParser::kNoFraying, false); }
   | SEQUENCES error ';'
-        { parser.PropertyFailed("error in pool property sequences"); yyerrok; }
+        { parser.PropertyFailed("error in pool property sequences", true); yyerrok; }
   | N_UNIQUENESS error ';'
-        { parser.PropertyFailed("error in pool property n_uniqueness"); yyerrok; }
+        { parser.PropertyFailed("error in pool property n_uniqueness", true); yyerrok; }
   | HAMMING error ';'
-        { parser.PropertyFailed("error in pool property Hamming"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Hamming", true); yyerrok; }
   | H_DISTANCE error ';'
-        { parser.PropertyFailed("error in pool property H_distance"); yyerrok; }
+        { parser.PropertyFailed("error in pool property H_distance", true); yyerrok; }
   | HOMOLOGY error ';'
-        { parser.PropertyFailed("error in pool property Homology"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Homology", true); yyerrok; }
   | SAMPLE_CONC error ';'
-        { parser.PropertyFailed("error in pool property sample_conc"); yyerrok; }
+        { parser.PropertyFailed("error in pool property sample_conc", true); yyerrok; }
   | NA_CONC error ';'
-        { parser.PropertyFailed("error in pool property Na_conc"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Na_conc", true); yyerrok; }
   | MG_CONC error ';'
-        { parser.PropertyFailed("error in pool property Mg_conc"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Mg_conc", true); yyerrok; }
   | FORMAMIDE_CONC error ';'
-        { parser.PropertyFailed("error in pool property formamide_conc"); yyerrok; }
+        { parser.PropertyFailed("error in pool property formamide_conc", true); yyerrok; }
   | TM_METHOD error ';'
-        { parser.PropertyFailed("error in pool property Tm_method"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Tm_method", true); yyerrok; }
   | SALT_METHOD error ';'
-        { parser.PropertyFailed("error in pool property Salt_method"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Salt_method", true); yyerrok; }
   | VIOLATION_TOLERANCE error ';'
-        { parser.PropertyFailed("error in pool property violation_tolerance"); yyerrok; }
+        { parser.PropertyFailed("error in pool property violation_tolerance", true); yyerrok; }
   | FORBIDDEN error ';'
-        { parser.PropertyFailed("error in pool property forbidden"); yyerrok; }
+        { parser.PropertyFailed("error in pool property forbidden", true); yyerrok; }
   | NO_SHORTIES error ';'
-        { parser.PropertyFailed("error in pool property no_shorties"); yyerrok; }
+        { parser.PropertyFailed("error in pool property no_shorties", true); yyerrok; }
   | NO_GGG error ';'
-        { parser.PropertyFailed("error in pool property no_GGG"); yyerrok; }
+        { parser.PropertyFailed("error in pool property no_GGG", true); yyerrok; }
   | NO_AUG error ';'
-        { parser.PropertyFailed("error in pool property no_AuG"); yyerrok; }
+        { parser.PropertyFailed("error in pool property no_AuG", true); yyerrok; }
   | NO_GUG error ';'
-        { parser.PropertyFailed("error in pool property no_GUG"); yyerrok; }
+        { parser.PropertyFailed("error in pool property no_GUG", true); yyerrok; }
   | NO_UUG error ';'
-        { parser.PropertyFailed("error in pool property no_UUG"); yyerrok; }
+        { parser.PropertyFailed("error in pool property no_UUG", true); yyerrok; }
   | NO_FRAYING error ';'
-        { parser.PropertyFailed("error in pool property no_fraying"); yyerrok; }
+        { parser.PropertyFailed("error in pool property no_fraying", true); yyerrok; }
   | BASE_STRAND_GC error ';'
-        { parser.PropertyFailed("error in pool property Base_strand_GC"); yyerrok; }
+        { parser.PropertyFailed("error in pool property Base_strand_GC", true); yyerrok; }
   | error ';'
-        { parser.PropertyFailed("unknown pool property keyword"); yyerrok; }
+        { parser.PropertyFailed("unknown pool property keyword", true); yyerrok; }
   ;
 
 /* ---- Tool settings ---- */
@@ -404,13 +409,13 @@ tool_property:
   | ANALYZE_UNIQUENESS '=' FALSE ';'
         { parser.SetAnalyzeUniqueness(false); }
   | RANDOM_SEED error ';'
-        { parser.PropertyFailed("error in tool property random_seed"); yyerrok; }
+        { parser.PropertyFailed("error in tool property random_seed", false); yyerrok; }
   | ID_IN_TABLE error ';'
-        { parser.PropertyFailed("error in tool property ID_in_table"); yyerrok; }
+        { parser.PropertyFailed("error in tool property ID_in_table", false); yyerrok; }
   | ANALYZE_UNIQUENESS error ';'
-        { parser.PropertyFailed("error in tool property Analyze_Uniqueness"); yyerrok; }
+        { parser.PropertyFailed("error in tool property Analyze_Uniqueness", false); yyerrok; }
   | error ';'
-        { parser.PropertyFailed("unknown tool property keyword"); yyerrok; }
+        { parser.PropertyFailed("unknown tool property keyword", false); yyerrok; }
   ;
 
 /* ---- Junctions: every combination of plain and complemented arms ---- */

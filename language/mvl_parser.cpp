@@ -200,9 +200,12 @@ void MVLParser::StatementFailed(const char* message) {
     ClearLists();
 }
 
-void MVLParser::PropertyFailed(const char* message) {
+void MVLParser::PropertyFailed(const char* message, bool inPool) {
     ReportError(message);
-    ClearLists();
+    // A failed property leaves its own mask list, and in a pool its own name
+    // list; the names of an enclosing sequence declaration stay.
+    m_vecMasks.clear();
+    if (inPool) m_vecNames.clear();
 }
 
 // ---- Sequence properties ----

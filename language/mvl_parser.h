@@ -73,7 +73,8 @@ public:
     // The diagnostic of a failed block or statement; the collected lists are
     // dropped so that they cannot reach a later declaration.
     void StatementFailed(const char* message);
-    void PropertyFailed(const char* message);
+    // The diagnostic of a failed property; drops what the property collected.
+    void PropertyFailed(const char* message, bool inPool);
 
     // Sequence and sequence-type properties (the current record).
     void SetNAType(std::string* kind);
