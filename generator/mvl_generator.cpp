@@ -30,7 +30,8 @@ MVLGenerator::MVLGenerator()
       m_nTmMethod(5),
       m_nSaltMethod(3),
       m_nSequenceCount(0),
-      m_pBaseOrigins(nullptr) {}
+      m_pBaseOrigins(nullptr),
+      m_nBacktrackBudget(2000000) {}
 
 MVLGenerator::~MVLGenerator() = default;
 

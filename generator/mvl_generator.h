@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,44 @@
 #include "sequence/sequence.h"
 
 class ToolProperties;
+
+// The working state of one MVLGenerator::CommonExtension call: the paths and
+// their templates, the relevance and fixing matrices and the walk's position.
+// MVLGenerator::PrepareExtension fills it; tests can also build one by hand.
+struct ExtensionWalk {
+    uint32_t n = 0;       // n_b
+    uint32_t m = 0;       // members
+    uint32_t np = 0;      // paths
+    uint32_t maxLen = 0;  // the longest member
+    uint32_t T = 0;       // steps of the walk
+    uint32_t c0 = 0;      // members complete at the start
+    uint32_t nOuterTolerance = 0, nInnerTolerance = 0;
+    std::vector<uint32_t> vecLengths;        // per member
+    std::vector<uint32_t> vecMemberStart;    // per member: its first path
+    std::vector<uint32_t> vecPathMember;     // per path: its member
+    std::vector<Sequence> vecPathTemplates;  // per path: 5' part, member part, 3' part
+    std::vector<uint32_t> vec3EndLength;     // per path: letters of its 3' context
+    std::vector<Sequence> vecSequence;       // per member: n context letters, then its bases
+    std::vector<Sequence> vecResult;         // per member: the generated bases
+    std::vector<uint32_t> vecPathSteps;      // per path
+    std::vector<uint32_t> vecResumeStep;     // per member: end of its rest inside the walk
+    std::vector<uint32_t> vecFinishStep;     // per member: from here on every path is done
+    std::vector<uint32_t> vecPos;            // per member: steps taken
+    std::vector<uint32_t> vecNode, vecNextNode;          // per path
+    std::vector<std::vector<uint32_t>> vecNodeStack;     // per path, initial node first
+    std::vector<std::vector<bool>> vecRelevanceMatrix;   // [row][path], T rows
+    std::vector<std::vector<bool>> vecFixingMatrix;      // [row][path], T rows
+    std::vector<std::vector<std::set<uint32_t>>> vecFixedRuns;  // per path and template position
+    std::vector<bool> vecCompleteAtStart;    // per member
+    // Used marks of the walk: the marks before it, the node (or kNone) that
+    // each path holds for each of its steps, and how many holds every node has.
+    NodeFlags usedBefore;
+    std::vector<std::vector<uint32_t>> vecHeld;
+    std::unordered_map<uint32_t, uint32_t> mapHoldCount;
+    uint64_t nBacktracks = 0;
+
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+};
 
 class MVLGenerator {
 public:
@@ -118,6 +157,9 @@ public:
     int32_t m_nSequenceCount;
     // Base origins of the uniqueness analysis's pool: one id per base.
     const std::vector<std::vector<uint32_t>>* m_pBaseOrigins;
+    // Steps taken back after which a common extension gives up, so that no
+    // group can keep the search running without end.
+    uint64_t m_nBacktrackBudget;
 
     // ---- object and settings ----
 
@@ -222,6 +264,49 @@ public:
     // index is not in fixedHere. A letter other than a, c, g, t changes nothing.
     bool AdvanceForbiddenMatchers(MatcherStates& states, const char* letter,
                                   const std::set<uint32_t>& fixedHere) const;
+    // ---- common extension ----
+
+    // Generates the members of one group together, base by base (see the
+    // walk state above for the terms). Returns the number of members
+    // generated, or 0 when the group has no solution.
+    uint32_t CommonExtension(const std::vector<Sequence>& vec5EndSeq,
+                             std::vector<Sequence>& vecExtensions,
+                             const std::vector<Sequence>& vec3EndSeq,
+                             const std::vector<uint32_t>& vecGroupStart,
+                             const std::vector<uint32_t>& vecLengths, const uint32_t& n_b,
+                             const uint32_t& nOuterTolerance, const uint32_t& nInnerTolerance);
+    // The argument checks, in order; throws on the first violated one. An
+    // empty vecExtensions is filled with one empty template per member.
+    void CheckExtensionArguments(const std::vector<Sequence>& vec5EndSeq,
+                                 std::vector<Sequence>& vecExtensions,
+                                 const std::vector<Sequence>& vec3EndSeq,
+                                 const std::vector<uint32_t>& vecGroupStart,
+                                 const std::vector<uint32_t>& vecLengths, const uint32_t& n_b);
+    // Builds the graph and the walk state of checked arguments (templates
+    // shorter than their member are padded with n).
+    void PrepareExtension(ExtensionWalk& walk, const std::vector<Sequence>& vec5EndSeq,
+                          const std::vector<Sequence>& vecExtensions,
+                          const std::vector<Sequence>& vec3EndSeq,
+                          const std::vector<uint32_t>& vecGroupStart,
+                          const std::vector<uint32_t>& vecLengths, uint32_t n_b,
+                          uint32_t nOuterTolerance, uint32_t nInnerTolerance);
+    // Whether member k does not move at step p.
+    static bool MemberRests(const ExtensionWalk& walk, uint32_t k, uint32_t p);
+    // Sizes m_vecTested: for every base and path, steps flags, all false.
+    void ResetTested(uint32_t paths, uint32_t steps);
+    // One step of the walk: chooses the base of every member and the node of
+    // every path of a member that moves. False when a member was blamed.
+    bool ChooseSuccessors(const std::vector<uint32_t>& vecNode, std::vector<uint32_t>& vecNextNode,
+                          const std::vector<uint32_t>& vecMemberStart,
+                          const std::vector<char>& vecLetter, const std::vector<bool>& vecRelevant,
+                          const std::vector<bool>& vecFixed, const std::vector<bool>& vecResting,
+                          const uint32_t& p, const std::vector<uint32_t>& vecPos,
+                          const uint32_t& maxLen, const std::vector<uint32_t>& vecLengths,
+                          const std::vector<Sequence>& vecSequence,
+                          const std::vector<uint32_t>& vecSameSeq, const bool& bFraying,
+                          const bool& bOuterTolerance, const bool& bInnerTolerance,
+                          const bool& bCore);
+
     // Writes the min(n, length) last letters of code to positions pos onwards
     // (lower case), not beyond the sequence's end.
     void WriteBaseStrand(Sequence& sequence, const uint32_t& pos, const uint32_t& code) const;
