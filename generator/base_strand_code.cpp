@@ -2,17 +2,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 
 namespace {
 
+// Other letters count as a in the code.
 uint32_t BaseDigit(char letter) {
-    switch (letter) {
-        case 'c': case 'C': return 1;
-        case 'g': case 'G': return 2;
-        case 't': case 'T': return 3;
-        default: return 0;
-    }
+    const int32_t base = BaseOfLetter(letter);
+    return base < 0 ? 0u : static_cast<uint32_t>(base);
 }
 
 char LowerLetter(char c) {

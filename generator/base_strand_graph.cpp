@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 #include "language/properties.h"
 
@@ -11,28 +12,6 @@ const char kInvalidGraph[] = "MVLGenerator::BuildBaseStrandGraph(): Invalid para
 // Codes of the strands of length 3 in the triplet rules: ggg, and cat, cac and
 // caa, the reverse complements of atg, gtg and ttg.
 const uint32_t kCodeGGG = 42, kCodeCAT = 19, kCodeCAC = 17, kCodeCAA = 16;
-
-// True when every letter is a, c, g or t in either case.
-bool IsConcreteText(const std::string& text) {
-    for (char c : text) {
-        switch (c) {
-            case 'a': case 'c': case 'g': case 't':
-            case 'A': case 'C': case 'G': case 'T': break;
-            default: return false;
-        }
-    }
-    return true;
-}
-
-int32_t Digit(char c) {
-    switch (c) {
-        case 'a': case 'A': return 0;
-        case 'c': case 'C': return 1;
-        case 'g': case 'G': return 2;
-        case 't': case 'T': return 3;
-        default: return -1;
-    }
-}
 
 }  // namespace
 
@@ -159,7 +138,7 @@ void MVLGenerator::MarkBaseStrandsUsed(const std::vector<Sequence>* list) {
         uint32_t code = 0;
         int64_t lastOther = -1;
         for (uint32_t i = 0; i < length; ++i) {
-            const int32_t d = Digit(sequence.bases[i]);
+            const int32_t d = BaseOfLetter(sequence.bases[i]);
             if (d < 0) lastOther = i;
             code = ((code << 2) | static_cast<uint32_t>(d < 0 ? 0 : d)) & mask;
             if (i + 1 >= n && lastOther < static_cast<int64_t>(i + 1 - n)) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 #include "sequence/console.h"
 
@@ -11,14 +12,6 @@ namespace {
 const char kInvalidParameters[] = "MVLGenerator::CommonExtension(): Invalid parameters!";
 
 [[noreturn]] void Refuse(const char* text) { throw std::string(text); }
-
-bool IsConcreteLetter(char c) {
-    switch (c) {
-        case 'a': case 'c': case 'g': case 't':
-        case 'A': case 'C': case 'G': case 'T': return true;
-        default: return false;
-    }
-}
 
 // Sequence::IsConcrete of X.SubSequence(pos, len), the cut made at X's end.
 bool ConcreteStretch(const Sequence& x, uint32_t pos, uint32_t len) {

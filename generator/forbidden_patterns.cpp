@@ -2,24 +2,15 @@
 #include <set>
 #include <vector>
 
+#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 
 namespace {
 
-int32_t ConcreteBase(char c) {
-    switch (c) {
-        case 'a': case 'A': return 0;
-        case 'c': case 'C': return 1;
-        case 'g': case 'G': return 2;
-        case 't': case 'T': return 3;
-        default: return -1;
-    }
-}
-
 // Whether the length letters at text fit the mask letter by letter.
 bool TextMatchesMask(const char* text, const Sequence& mask) {
     for (uint32_t i = 0; i < mask.length(); ++i) {
-        const int32_t base = ConcreteBase(text[i]);
+        const int32_t base = BaseOfLetter(text[i]);
         if (base < 0 || !MVLGenerator::MatchesIupac(base, &mask.bases[i])) return false;
     }
     return true;
@@ -50,12 +41,12 @@ void MVLGenerator::FindForbiddenInFixedRuns(const Sequence& tpl, const bool& onl
     const uint32_t n = m_nBaseStrandLength > 0 ? static_cast<uint32_t>(m_nBaseStrandLength) : 0u;
     uint32_t start = 0;
     while (start < length) {
-        if (ConcreteBase(tpl.bases[start]) < 0) {
+        if (BaseOfLetter(tpl.bases[start]) < 0) {
             ++start;
             continue;
         }
         uint32_t end = start;
-        while (end < length && ConcreteBase(tpl.bases[end]) >= 0) ++end;
+        while (end < length && BaseOfLetter(tpl.bases[end]) >= 0) ++end;
         const uint32_t run = end - start;
         for (uint32_t f = 0; f < m_vecForbiddenPatterns.size(); ++f) {
             const Sequence& pattern = m_vecForbiddenPatterns[f];
@@ -79,7 +70,7 @@ MVLGenerator::MatcherStates MVLGenerator::FreshMatcherStates() const {
 
 bool MVLGenerator::AdvanceForbiddenMatchers(MatcherStates& states, const char* letter,
                                             const std::set<uint32_t>& fixedHere) const {
-    const int32_t base = ConcreteBase(*letter);
+    const int32_t base = BaseOfLetter(*letter);
     if (base < 0) return false;
     bool completed = false;
     for (uint32_t f = 0; f < states.size() && f < m_vecForbiddenPatterns.size(); ++f) {

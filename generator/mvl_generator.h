@@ -290,6 +290,10 @@ public:
                           const std::vector<uint32_t>& vecGroupStart,
                           const std::vector<uint32_t>& vecLengths, uint32_t n_b,
                           uint32_t nOuterTolerance, uint32_t nInnerTolerance);
+    // The walk over the prepared paths with its final checks and
+    // backtracking; true when every member passed. Leaves the generated bases
+    // in walk.vecResult.
+    bool SearchExtension(ExtensionWalk& walk);
     // Whether member k does not move at step p.
     static bool MemberRests(const ExtensionWalk& walk, uint32_t k, uint32_t p);
     // Sizes m_vecTested: for every base and path, steps flags, all false.

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 #include "sequence/console.h"
 
@@ -14,14 +15,6 @@ struct ChosenNode {
 };
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
-
-bool IsConcreteLetter(char c) {
-    switch (c) {
-        case 'a': case 'c': case 'g': case 't':
-        case 'A': case 'C': case 'G': case 'T': return true;
-        default: return false;
-    }
-}
 
 }  // namespace
 
@@ -248,13 +241,9 @@ bool MVLGenerator::ChooseSuccessors(
             // 5. Given successor: every path places its own letter.
             vecMemberPairs.clear();
             for (uint32_t i = first; i < end; ++i) {
-                uint32_t b = 3;
-                switch (vecLetter[i]) {
-                    case 'a': case 'A': b = 0; break;
-                    case 'c': case 'C': b = 1; break;
-                    case 'g': case 'G': b = 2; break;
-                    default: b = 3; break;
-                }
+                // A path whose own letter is not a base places t.
+                const int32_t own = BaseOfLetter(vecLetter[i]);
+                const uint32_t b = own < 0 ? 3u : static_cast<uint32_t>(own);
                 const bool accept = acceptance();
                 bool exempt = false;
                 const uint32_t y = nodeFor(b, i, exempt);

@@ -55,8 +55,9 @@ Table RankColumns(const Table& table) {
 }
 
 // rho = 1 - 6 S / (n (n^2 - 1)) with S the sum of squared rank differences,
-// also with ties. The denominator is formed in double precision: it is exact as
-// long as n^2 is, and never overflows.
+// also with ties. The denominator is formed in double precision, so it never
+// overflows: it is exact while n (n^2 - 1) stays below 2^53 (n up to 208063)
+// and the exact value rounded once while n^2 does.
 Matrix RankCorrelations(const Table& ranks) {
     const double n = static_cast<double>(ranks.rows);
     const double denominator = n * (n * n - 1.0);

@@ -3,7 +3,8 @@
 
 Standard output on a full device must end each program with status 1 and an
 error line, never with a success; standard input that is a directory must end
-sivlet's prompt loop with an error. Also the runs whose output is not fixed:
+sivlet's prompt loop with an error; quennit's rank file leaves no temporary
+file behind. Also the runs whose output is not fixed:
 drovask's clock seed.
 """
 import argparse
@@ -71,6 +72,29 @@ def main():
               proc.returncode == 1 and proc.stdout == b"Enter sequence (@ to exit):\n"
               and proc.stderr == b"sivlet: Error: could not read standard input\n",
               f"status {proc.returncode}, stdout {proc.stdout!r}, stderr {proc.stderr!r}")
+
+    # "ranks.txt" is written through a temporary file beside it: none may be
+    # left behind, whether the rename over the old file succeeds or fails.
+    for ranks_is_directory in (False, True):
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "table.txt"), "w") as f:
+                f.write("h\n1 1 2\n2 2 1\n3 3 3\n")
+            if ranks_is_directory:
+                os.mkdir(os.path.join(work, "ranks.txt"))
+            else:
+                with open(os.path.join(work, "ranks.txt"), "w") as f:
+                    f.write("old\n" * 10)
+            proc = run(b("quennit"), ["-r", "3", "-c", "2", "table.txt"], work)
+            left = sorted(os.listdir(work))
+            ranks = os.path.join(work, "ranks.txt")
+            if ranks_is_directory:
+                ok = (proc.returncode == 1 and left == ["ranks.txt", "table.txt"]
+                      and os.path.isdir(ranks))
+            else:
+                ok = (proc.returncode == 0 and left == ["ranks.txt", "table.txt"]
+                      and open(ranks).read() == "1\t2\t\n2\t1\t\n3\t3\t\n")
+            check(f"quennit temporary rank file, ranks.txt a directory: {ranks_is_directory}",
+                  ok, f"status {proc.returncode}, files {left}, stderr {proc.stderr!r}")
 
     with tempfile.TemporaryDirectory() as work:
         # No arguments: 100 sequences of 20 lower-case bases, seeded from the clock.

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "group_fixture.h"
+
 #include <string>
 #include <vector>
 
 namespace {
-
-Sequence Dna(const std::string& text) { return Sequence(text, 0); }
 
 TEST(BaseStrandCode, EncodeKnownValues) {
     struct Case { const char* strand; uint32_t code; };

@@ -6,18 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "group_fixture.h"
 #include "language/properties.h"
 
 namespace {
-
-Sequence Dna(const std::string& text) { return Sequence(text, 0); }
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool Concrete(const std::string& s) { return s.find_first_not_of("acgtACGT") == std::string::npos; }
 
 void Build(MVLGenerator& g, int32_t n) {
     g.m_nBaseStrandLength = n;

@@ -2,41 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "group_fixture.h"
+
 #include <string>
 #include <vector>
 
 namespace {
-
-Sequence Dna(const std::string& text) { return Sequence(text, 0); }
-
-std::vector<Sequence> Texts(const std::vector<std::string>& texts) {
-    std::vector<Sequence> out;
-    for (const std::string& t : texts) out.push_back(Dna(t));
-    return out;
-}
-
-// A group: per path its contexts, per member its template and length.
-struct Group {
-    std::vector<std::string> c5, c3;
-    std::vector<std::string> templates;
-    std::vector<uint32_t> lengths;
-    std::vector<uint32_t> groupStart;
-    uint32_t nb = 4;
-};
-
-// Loads what the compiler would hand over for a group whose paths share
-// nothing: every path links to itself, nothing is given.
-void LoadIsolated(MVLGenerator& g, const Group& group) {
-    const size_t np = group.c5.size();
-    std::vector<std::vector<uint32_t>> links(np);
-    for (size_t l = 0; l < np; ++l) links[l].assign(group.nb, static_cast<uint32_t>(l));
-    g.SetSameSeq5End(links);
-    g.SetSameSeq3End(links);
-    const std::vector<bool> none(group.lengths.size(), false);
-    g.SetGCGiven(none);
-    g.SetTmGiven(none);
-    g.SetDGGiven(none);
-}
 
 std::string Refusal(MVLGenerator& g, const Group& group, std::vector<Sequence>* extensions = nullptr) {
     std::vector<Sequence> own = Texts(group.templates);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "group_fixture.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -10,8 +12,6 @@
 #include "sequence/random_generator.h"
 
 namespace {
-
-Sequence Dna(const std::string& text) { return Sequence(text, 0); }
 
 TEST(ForbiddenPatterns, MatchesIupacTruthTable) {
     // For every letter, the bases a, c, g, t it stands for.

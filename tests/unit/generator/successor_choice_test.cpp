@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "group_fixture.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,8 +11,6 @@
 #include "language/properties.h"
 
 namespace {
-
-Sequence Dna(const std::string& text) { return Sequence(text, 0); }
 
 uint32_t Code(const std::string& text) { return MVLGenerator::EncodeBaseStrand(Dna(text)); }
 
