@@ -22,9 +22,9 @@ namespace {
 
 struct WalkEntry {
     uint32_t node;
-    std::string text;                // at most n_b letters
-    MVLCompiler::IdPath path;        // every node of the chain, 5' to 3'
-    MVLCompiler::Origins origins;    // one per letter of text
+    std::string text;                  // at most n_b letters
+    MVLCompiler::IdPath path;          // every node of the chain, 5' to 3'
+    MVLCompiler::Origins origins;      // one per letter of text
     std::vector<uint32_t> letterless;  // nodes entered since the chain last gained a letter
 };
 
@@ -33,13 +33,15 @@ struct WalkEntry {
 std::vector<Sequence> MVLCompiler::GetSame5EndContexts(const uint32_t& s,
                                                        std::vector<IdPath>* idPaths,
                                                        std::vector<Origins>* origins) const {
-    return EnumerateContexts("GetSame5EndContexts", s, false, Direction::kUpstream, idPaths, origins);
+    return EnumerateContexts("GetSame5EndContexts", s, false, Direction::kUpstream, idPaths,
+                             origins);
 }
 
 std::vector<Sequence> MVLCompiler::GetCompl5EndContexts(const uint32_t& s,
                                                         std::vector<IdPath>* idPaths,
                                                         std::vector<Origins>* origins) const {
-    return EnumerateContexts("GetCompl5EndContexts", s, true, Direction::kUpstream, idPaths, origins);
+    return EnumerateContexts("GetCompl5EndContexts", s, true, Direction::kUpstream, idPaths,
+                             origins);
 }
 
 std::vector<Sequence> MVLCompiler::GetSame3EndContexts(const uint32_t& s,
@@ -54,6 +56,14 @@ std::vector<Sequence> MVLCompiler::GetCompl3EndContexts(const uint32_t& s,
                                                         std::vector<Origins>* origins) const {
     return EnumerateContexts("GetCompl3EndContexts", s, true, Direction::kDownstream, idPaths,
                              origins);
+}
+
+std::array<MVLCompiler::JunctionSide, 4> MVLCompiler::JunctionSides(uint32_t id) const {
+    const MVLDescription& description = *m_pDescription;
+    return {{{description.GetPredecessors(id), &MVLCompiler::GetSame5EndContexts, true},
+             {description.Get5EndPartners(id), &MVLCompiler::GetCompl5EndContexts, true},
+             {description.GetSuccessors(id), &MVLCompiler::GetSame3EndContexts, false},
+             {description.Get3EndPartners(id), &MVLCompiler::GetCompl3EndContexts, false}}};
 }
 
 Sequence MVLCompiler::NodeText(uint32_t node, uint32_t limit) const {
@@ -100,7 +110,7 @@ std::vector<Sequence> MVLCompiler::EnumerateContexts(const char* method, uint32_
         work += units;
         if (work > kContextBudget) {
             throw std::string("MVLCompiler::") + method +
-                  "(): Junction contexts exceed the enumeration limit!";
+                "(): Junction contexts exceed the enumeration limit!";
         }
     };
 
@@ -137,7 +147,8 @@ std::vector<Sequence> MVLCompiler::EnumerateContexts(const char* method, uint32_
     // Pushes one chain that continues `from` into neighbour y; false when y
     // would close a ring without letters.
     auto push = [&](const WalkEntry& from, uint32_t y) -> bool {
-        if (y >= 2 * count) throw std::string("MVLCompiler::") + method + "(): Invalid sequence id!";
+        if (y >= 2 * count)
+            throw std::string("MVLCompiler::") + method + "(): Invalid sequence id!";
         const Sequence whole = NodeText(y, keep);
         const bool gainsLetters = whole.length() > 0;
         if (!gainsLetters &&
@@ -167,7 +178,8 @@ std::vector<Sequence> MVLCompiler::EnumerateContexts(const char* method, uint32_
             next.letterless.push_back(y);
         }
         cut(next);
-        spend(next.text.size() + next.path.size() + next.origins.size() + next.letterless.size() + 1);
+        spend(next.text.size() + next.path.size() + next.origins.size() + next.letterless.size() +
+              1);
         stack.push_back(std::move(next));
         return true;
     };

@@ -15,7 +15,8 @@ MVLCompiler::MVLCompiler()
 MVLCompiler::~MVLCompiler() = default;
 
 void MVLCompiler::SetDescription(const MVLDescription* description) {
-    if (description == nullptr) throw std::string("MVLCompiler::SetDescription(): Invalid description!");
+    if (description == nullptr)
+        throw std::string("MVLCompiler::SetDescription(): Invalid description!");
     m_pDescription = description;
     const size_t count = description->m_vecSequenceDecls.size();
 
@@ -70,4 +71,6 @@ const MVLDescription& MVLCompiler::Description(const char* method) const {
     return *m_pDescription;
 }
 
-int32_t MVLCompiler::BaseStrandLength() const { return FirstPool().m_nUniquenessMin; }
+int32_t MVLCompiler::BaseStrandLength() const {
+    return FirstPool().m_nUniquenessMin;
+}

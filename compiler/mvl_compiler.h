@@ -11,6 +11,7 @@
 #ifndef COMPILER_MVL_COMPILER_H
 #define COMPILER_MVL_COMPILER_H
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -76,6 +77,36 @@ public:
     std::vector<Sequence> GetCompl3EndContexts(const uint32_t& s, std::vector<IdPath>* idPaths,
                                                std::vector<Origins>* origins) const;
 
+    // ---- generation run ----
+
+    // The longest sequence a group generation takes on; a longer `length`
+    // (up to 4294967295) fails the group with a failure text instead of
+    // exhausting memory.
+    static constexpr uint32_t kMaxGeneratedLength = 1000000;
+
+    // Fills the two strand lists from the sequences known before generation
+    // starts: fixed texts, masks, the strands around their junctions and the
+    // first pool's forbidden list. Empty strands are left out: they hold no
+    // base strand, and with no_shorties an empty pool entry would forbid
+    // every one.
+    void PrepareJunctionStrands();
+    // Runs the grouping strategy of the group mode; throws for an unknown mode.
+    bool GenerateAllSequences();
+    // The four strategies: one sequence a group in breadth-first order; one
+    // group a colour of a Welsh-Powell colouring; all in one group; names
+    // beginning with x or X, then with y or Y.
+    bool GenerateGroupsBreadthFirst();
+    bool GenerateColourGroups();
+    bool GenerateAsOneGroup();
+    bool GenerateXYGroups();
+    // The groups the strategies form, in order (ColourGroups sets m_nColours).
+    std::vector<std::vector<uint32_t>> BreadthFirstGroups() const;
+    std::vector<std::vector<uint32_t>> ColourGroups();
+    std::vector<std::vector<uint32_t>> XYGroups() const;
+    // Generates one group; true when it needed nothing or was generated,
+    // false (with m_strError) when it could not be.
+    bool GenerateSequenceGroup(const std::vector<uint32_t>& group);
+
     // ---- path relations of a group's paths ----
 
     // A base-origin tail (5') or head (3') to a path index.
@@ -95,9 +126,11 @@ public:
                                 PathByOrigins& firstPath, PathByOrigins& lastPath) const;
     // Closes every class of paths into a cycle: the first path of a tail (or
     // head) names the last one.
-    void BuildSameSeq5End(const std::set<Origins>& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+    void BuildSameSeq5End(const std::set<Origins>& origins,
+                          std::vector<std::vector<uint32_t>>& sameSeq,
                           const PathByOrigins& firstPath, const PathByOrigins& lastPath) const;
-    void BuildSameSeq3End(const std::set<Origins>& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+    void BuildSameSeq3End(const std::set<Origins>& origins,
+                          std::vector<std::vector<uint32_t>>& sameSeq,
                           const PathByOrigins& firstPath, const PathByOrigins& lastPath) const;
     // (P, e, Q) for every key (S, e) of path P whose reverse-complemented
     // spacer S' (reversed, x and x + N swapped) is the key (S', e) of path Q.
@@ -128,6 +161,28 @@ public:
     std::string m_strError;
 
 private:
+    // One side of a sequence's junctions: its neighbours in one relation and
+    // the enumerator of their contexts away from the sequence.
+    typedef std::vector<Sequence> (MVLCompiler::*ContextEnumerator)(const uint32_t&,
+                                                                    std::vector<IdPath>*,
+                                                                    std::vector<Origins>*) const;
+    struct JunctionSide {
+        const MVLDescription::IdList* neighbours;  // null when the relation has no entry
+        ContextEnumerator contexts;
+        bool fivePrime;
+    };
+    // The four sides of a sequence, in this order: predecessors
+    // (GetSame5EndContexts), 5'-5' partners (GetCompl5EndContexts),
+    // successors (GetSame3EndContexts), 3'-3' partners (GetCompl3EndContexts).
+    std::array<JunctionSide, 4> JunctionSides(uint32_t id) const;
+
+    // Announces a group to the trace sink and generates it.
+    bool AnnounceAndGenerate(const std::vector<uint32_t>& group);
+    // Appends a junction strand to the concrete or the masked list.
+    void AppendStrand(const Sequence& strand);
+    // The name of a node: a sequence's name, "/" and the name for id + N.
+    std::string NodeName(uint32_t node) const;
+
     // Which walk an enumerator runs.
     enum class Direction { kUpstream, kDownstream };
 

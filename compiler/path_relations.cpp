@@ -24,7 +24,8 @@ uint32_t Link(const MVLCompiler::Origins& key, uint32_t b, MVLCompiler::PathByOr
 
 // Closes the cycle of key at position i: its first path names its last one.
 void Close(const MVLCompiler::Origins& key, size_t i, std::vector<std::vector<uint32_t>>& sameSeq,
-           const MVLCompiler::PathByOrigins& firstPath, const MVLCompiler::PathByOrigins& lastPath) {
+           const MVLCompiler::PathByOrigins& firstPath,
+           const MVLCompiler::PathByOrigins& lastPath) {
     const auto first = firstPath.find(key);
     const auto last = lastPath.find(key);
     if (first == firstPath.end() || last == lastPath.end()) return;

@@ -151,7 +151,8 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
             std::vector<uint32_t> strandOrigins(fromMask, u);
             const size_t fromContext = std::min(side, c.size());
             strand += c.substr(0, fromContext);
-            strandOrigins.insert(strandOrigins.end(), origins.begin(), origins.begin() + fromContext);
+            strandOrigins.insert(strandOrigins.end(), origins.begin(),
+                                 origins.begin() + fromContext);
 
             const size_t o = origins.size();
             const bool full = nbLetters > 0 && c.size() == nbLetters;
@@ -163,30 +164,23 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
             writeLine(std::move(label), std::move(strand), std::move(strandOrigins));
         };
 
-        typedef std::vector<Sequence> (MVLCompiler::*Enumerator)(
-            const uint32_t&, std::vector<IdPath>*, std::vector<Origins>*) const;
-        auto group = [&](uint32_t u, const MVLDescription::IdList* neighbours, Enumerator enumerate,
-                         bool fivePrime) {
-            if (neighbours == nullptr) return;
-            std::vector<IdPath> paths;
-            std::vector<Origins> origins;
-            for (const uint32_t x : *neighbours) {
-                const std::vector<Sequence> contexts = (this->*enumerate)(x, &paths, &origins);
-                for (size_t k = 0; k < contexts.size(); ++k) {
-                    if (fivePrime) {
-                        line5(u, contexts[k], paths[k], origins[k]);
-                    } else {
-                        line3(u, contexts[k], paths[k], origins[k]);
+        for (uint32_t u = 0; u < count; ++u) {
+            for (const JunctionSide& side : JunctionSides(u)) {
+                if (side.neighbours == nullptr) continue;
+                std::vector<IdPath> paths;
+                std::vector<Origins> origins;
+                for (const uint32_t x : *side.neighbours) {
+                    const std::vector<Sequence> contexts =
+                        (this->*side.contexts)(x, &paths, &origins);
+                    for (size_t k = 0; k < contexts.size(); ++k) {
+                        if (side.fivePrime) {
+                            line5(u, contexts[k], paths[k], origins[k]);
+                        } else {
+                            line3(u, contexts[k], paths[k], origins[k]);
+                        }
                     }
                 }
             }
-        };
-
-        for (uint32_t u = 0; u < count; ++u) {
-            group(u, description.GetPredecessors(u), &MVLCompiler::GetSame5EndContexts, true);
-            group(u, description.Get5EndPartners(u), &MVLCompiler::GetCompl5EndContexts, true);
-            group(u, description.GetSuccessors(u), &MVLCompiler::GetSame3EndContexts, false);
-            group(u, description.Get3EndPartners(u), &MVLCompiler::GetCompl3EndContexts, false);
         }
     }
 

@@ -64,8 +64,31 @@ class Design:
             self.add("succ", y, x)
             self.add("pred", x, y)
 
+    def junction(self, ids, flags):
+        """A CONCAT (two arms) or a 3WJ or 4WJ: neighbouring arms meet."""
+        if len(ids) == 2:
+            self.adjacency(ids[0], ids[1], flags[0], flags[1])
+            return
+        for a in range(len(ids)):
+            b = (a + 1) % len(ids)
+            self.adjacency(ids[a], ids[b], not flags[a], flags[b])
+
     def get(self, key, x):
         return self.rel[key].get(x)
+
+    def neighbours(self, x, upstream):
+        """The nodes a chain enters from node x, in the walk's order."""
+        n = self.n
+        plain = x < n
+        i = x if plain else x - n
+        if upstream:
+            first = self.get("pred", i) if plain else self.get("succ", i)
+            second = self.get("p5", i) if plain else self.get("p3", i)
+        else:
+            first = self.get("succ", i) if plain else self.get("pred", i)
+            second = self.get("p3", i) if plain else self.get("p5", i)
+        return [y if plain else y + n for y in first or []] + \
+               [y + n if plain else y for y in second or []]
 
     @property
     def n(self):
@@ -93,29 +116,13 @@ def contexts(d, nb, s, compl, upstream):
     stack = [(start, t0, [start], [start] * len(t0), [] if t0 else [start])]
     out = []
 
-    def neighbours(x):
-        plain = x < n
-        i = x if plain else x - n
-        if upstream:
-            first = d.get("pred", i) if plain else d.get("succ", i)
-            second = d.get("p5", i) if plain else d.get("p3", i)
-        else:
-            first = d.get("succ", i) if plain else d.get("pred", i)
-            second = d.get("p3", i) if plain else d.get("p5", i)
-        result = []
-        for y in first or []:
-            result.append(y if plain else y + n)
-        for y in second or []:
-            result.append(y + n if plain else y)
-        return result
-
     while stack:
         node, text, path, orig, tail = stack.pop()
         if len(text) >= keep:
             out.append((text, path, orig))
             continue
         pushed = 0
-        for y in neighbours(node):
+        for y in d.neighbours(node, upstream):
             u = d.text(y)
             if not u and y in tail:
                 continue  # a ring without letters
@@ -294,12 +301,7 @@ def random_design(rng):
         ids = [rng.randrange(n) for _ in range(arms)]
         flags = [rng.random() < 0.35 for _ in range(arms)]
         d.statements.append((arms, ids, flags))
-        if arms == 2:
-            d.adjacency(ids[0], ids[1], flags[0], flags[1])
-        else:
-            for a in range(arms):
-                b = (a + 1) % arms
-                d.adjacency(ids[a], ids[b], not flags[a], flags[b])
+        d.junction(ids, flags)
     d.nb = None if rng.random() < 0.15 else rng.randint(1, 6)
     return d
 

@@ -12,11 +12,11 @@ using design::Unmasked;
 
 TEST(CompilerIntake, MasksSortIntoFixedAndMaskedSequences) {
     MVLDescription d;
-    Masked(d, "upper", "ACgt");   // concrete, case kept
-    Masked(d, "wild", "acgn");    // a wildcard
+    Masked(d, "upper", "ACgt");  // concrete, case kept
+    Masked(d, "wild", "acgn");   // a wildcard
     const uint32_t rna = Masked(d, "rna", "acgu");
     d.m_vecSequenceDecls[rna]->m_nNAType = 1;  // still judged as DNA: u is no base there
-    Masked(d, "empty", "");       // an empty mask is concrete
+    Masked(d, "empty", "");                    // an empty mask is concrete
     const uint32_t plain = Unmasked(d, "plain", 12);
     d.m_vecSequenceDecls[plain]->m_bGCGiven = true;
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "language/mvl_description.h"
 
@@ -37,6 +38,13 @@ inline uint32_t Unmasked(MVLDescription& d, const std::string& name, uint32_t le
 // CONCAT a, b with the arms' complement flags.
 inline void Concat(MVLDescription& d, uint32_t a, uint32_t b, bool ca = false, bool cb = false) {
     d.AddAdjacency(a, b, ca ? 1 : 0, cb ? 1 : 0, true);
+}
+
+// The letters of a list of sequences.
+inline std::vector<std::string> Texts(const std::vector<Sequence>& list) {
+    std::vector<std::string> texts;
+    for (const Sequence& s : list) texts.push_back(s.bases);
+    return texts;
 }
 
 // Declares the first pool with the given n_uniqueness lower bound.

@@ -9,16 +9,11 @@
 namespace {
 
 using design::Concat;
+using design::Texts;
 using design::Masked;
 using design::Unmasked;
 using Paths = std::vector<MVLCompiler::IdPath>;
 using Origins = std::vector<MVLCompiler::Origins>;
-
-std::vector<std::string> Texts(const std::vector<Sequence>& contexts) {
-    std::vector<std::string> texts;
-    for (const Sequence& c : contexts) texts.push_back(c.bases);
-    return texts;
-}
 
 // s has two predecessors and a 5'-5' partner; the partner enters
 // complemented, and the later neighbour of a relation is explored first.
@@ -123,7 +118,7 @@ TEST(JunctionContexts, NeighbourRelationsAndOrientation) {
     const uint32_t succ2 = Masked(d, "succ2", "tt");
     const uint32_t part3 = Masked(d, "part3", "aacg");  // 3' ends meet: enters as cgtt
     const uint32_t pred = Masked(d, "pred", "ccg");
-    const uint32_t part5 = Masked(d, "part5", "gat");   // 5' ends meet: enters as atc
+    const uint32_t part5 = Masked(d, "part5", "gat");  // 5' ends meet: enters as atc
     Concat(d, s, succ1);
     Concat(d, s, succ2);
     Concat(d, s, part3, false, true);
@@ -161,7 +156,7 @@ TEST(JunctionContexts, NeighbourRelationsAndOrientation) {
 TEST(JunctionContexts, SequencesWithoutTextStayOnThePath) {
     MVLDescription d;
     const uint32_t a = Masked(d, "a", "acg");
-    const uint32_t gap = Unmasked(d, "gap", 0);   // neither mask nor length
+    const uint32_t gap = Unmasked(d, "gap", 0);  // neither mask nor length
     const uint32_t c = Masked(d, "c", "tt");
     const uint32_t runs = Unmasked(d, "runs", 3);  // a run of n, also complemented
     Concat(d, a, gap);

@@ -43,15 +43,24 @@ TEST(PathRelations, SameSequenceCyclesByTailsAndHeads) {
     };
     const Case cases[] = {
         {"alone", {{0, 1, 2}}, {{0, 0, 0}}, {{0, 0, 0}}},
-        {"two equal chains", {{1, 1, 2}, {1, 1, 2}}, {{1, 1, 1}, {0, 0, 0}}, {{1, 1, 1}, {0, 0, 0}}},
+        {"two equal chains",
+         {{1, 1, 2}, {1, 1, 2}},
+         {{1, 1, 1}, {0, 0, 0}},
+         {{1, 1, 1}, {0, 0, 0}}},
         // Agreeing only in the entry next to the junction: a cycle 2 -> 1 -> 0 -> 2 there.
-        {"last entry shared", {{0, 1, 2}, {1, 0, 2}, {2, 2, 2}}, {{0, 0, 2}, {1, 1, 0}, {2, 2, 1}},
+        {"last entry shared",
+         {{0, 1, 2}, {1, 0, 2}, {2, 2, 2}},
+         {{0, 0, 2}, {1, 1, 0}, {2, 2, 1}},
          {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}},
-        {"first entry shared", {{2, 0, 1}, {2, 1, 0}, {2, 2, 2}}, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}},
+        {"first entry shared",
+         {{2, 0, 1}, {2, 1, 0}, {2, 2, 2}},
+         {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}},
          {{2, 0, 0}, {0, 1, 1}, {1, 2, 2}}},
         // Empty contexts (all fill) form one cycle at every position.
-        {"empty contexts", {{6, 6, 6}, {0, 1, 2}, {6, 6, 6}, {6, 6, 6}},
-         {{3, 3, 3}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}}, {{3, 3, 3}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}}},
+        {"empty contexts",
+         {{6, 6, 6}, {0, 1, 2}, {6, 6, 6}, {6, 6, 6}},
+         {{3, 3, 3}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}},
+         {{3, 3, 3}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

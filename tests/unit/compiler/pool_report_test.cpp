@@ -21,8 +21,10 @@ std::string Report(MVLCompiler& compiler, const MVLDescription& d, std::string* 
     try {
         compiler.WriteReappearingBaseStrands(d, out);
     } catch (const std::string& text) {
-        if (thrown == nullptr) ADD_FAILURE() << text;
-        else *thrown = text;
+        if (thrown == nullptr)
+            ADD_FAILURE() << text;
+        else
+            *thrown = text;
     }
     std::string written;
     std::rewind(out);
