@@ -73,9 +73,25 @@ const char* Sequence::c_str() const { return bases.c_str(); }
 
 uint32_t Sequence::length() const { return static_cast<uint32_t>(bases.size()); }
 
-char& Sequence::operator[](uint32_t pos) { return bases[pos]; }
+namespace {
 
-const char& Sequence::operator[](uint32_t pos) const { return bases[pos]; }
+// What a read beyond the terminating zero yields. Writing there is outside the
+// contract; the letter is reset before each such access, so it reads as zero.
+char beyondEnd = '\0';
+
+}  // namespace
+
+char& Sequence::operator[](uint32_t pos) {
+    if (pos <= bases.size()) return bases[pos];
+    beyondEnd = '\0';
+    return beyondEnd;
+}
+
+const char& Sequence::operator[](uint32_t pos) const {
+    if (pos <= bases.size()) return bases[pos];
+    beyondEnd = '\0';
+    return beyondEnd;
+}
 
 uint32_t Sequence::find_first_not_of(const char* set, uint32_t pos) const {
     for (size_t i = pos; i < bases.size(); ++i) {

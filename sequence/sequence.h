@@ -46,7 +46,8 @@ public:
     Sequence SubSequence(uint32_t pos, uint32_t len) const;
     const char* c_str() const;
     uint32_t length() const;
-    // pos == length() refers to the terminating zero.
+    // pos == length() refers to the terminating zero; a read beyond it yields
+    // a zero letter (and nothing may be written there).
     char& operator[](uint32_t pos);
     const char& operator[](uint32_t pos) const;
     uint32_t find_first_not_of(const char* set, uint32_t pos) const;

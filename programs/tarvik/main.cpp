@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "programs/tarvik/design_mode.h"
 #include "programs/tarvik/uniqueness_check.h"
 #include "sequence/console.h"
 #include "sequence/sequence.h"
@@ -149,13 +150,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 // ---------------------------------------------------------------------------
-// Design-file mode (-d). The Morvel compiler is not part of this build yet;
-// this is the one place where that mode plugs in. It receives the options as
-// read (input file name, -r, -s, -l and whether -l was read, the last
-// argument) and returns the exit status.
-int RunDesignFile(const Options& /*options*/) {
-    PrintError("design files (-d) are not supported by this build", nullptr);
-    return 1;
+// Design-file mode (-d). It receives the options as read (input file name,
+// -r, -s, -l and whether -l was read, the last argument) and returns the
+// exit status.
+int RunDesignFile(const Options& options) {
+    DesignModeOptions design;
+    design.inputFile = options.inputFile;
+    design.lastArgument = options.lastArgument;
+    design.rtf = options.rtf;
+    design.separate = options.separate;
+    design.lowerRead = options.lowerRead;
+    design.lower = options.lower;
+    return RunDesignMode(design);
 }
 // ---------------------------------------------------------------------------
 

@@ -146,6 +146,11 @@ TEST(Sequence, LetterAccessAndOutput) {
     s[1] = 'T';
     EXPECT_EQ(s.bases, "aTg");
     EXPECT_EQ(s[3], '\0');
+    // Beyond the terminating zero a read yields a zero letter, not a stray byte.
+    const Sequence& constant = s;
+    EXPECT_EQ(constant[4], '\0');
+    EXPECT_EQ(constant[1000000], '\0');
+    EXPECT_EQ(s[kNoPosition], '\0');
     std::ostringstream out;
     out << s;
     EXPECT_EQ(out.str(), "aTg");

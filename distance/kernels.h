@@ -1,0 +1,130 @@
+// The computations behind the distance members of Sequence, on prepared
+// texts and masks, so that a caller comparing many pairs can prepare every
+// sequence once. Each gives exactly the value of the member it serves.
+#ifndef DISTANCE_KERNELS_H
+#define DISTANCE_KERNELS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sequence/letter_masks.h"
+
+namespace distance {
+
+// A copy with every byte lower-cased by the standard single-character
+// lower-casing of the current locale.
+std::string LowerText(const std::string& text);
+
+// max(|x|, |y|) minus the positions below the shorter length where the
+// (already lower-cased) letters agree.
+uint32_t HammingLower(const std::string& xLower, const std::string& yLower);
+
+// Levenshtein distance with unit costs, bytes compared exactly; pattern holds
+// the masks of one sequence, text is the other (the shorter as pattern is
+// faster, the result is the same).
+uint32_t EditDistance(const LetterMasks& pattern, const std::string& text);
+
+// Length of the longest common subsequence, bytes compared exactly.
+uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string& text);
+
+// Length of the longest common run of letters, bytes compared exactly.
+uint32_t LongestCommonSubstring(const std::string& x, const std::string& y);
+
+// Global alignment score of x (rows) against y (columns) by the suite's
+// recurrence: a gap is extended only from a cell whose own move continues it,
+// equal scores prefer the diagonal, then the left move. Scratch space reused.
+struct AlignmentRows {
+    std::vector<double> score[2];
+    std::vector<unsigned char> move[2];
+};
+double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
+                       double gapOpen, double gapExtension, AlignmentRows& rows);
+
+// Lempel-Ziv phrase counts of a (lower-cased) text. Every phrase after the
+// first runs to the first letter at which it no longer occurs earlier in the
+// text (an earlier occurrence may overlap it), and is at least m letters
+// long; m = 1 is the plain complexity, m = 0 gives 0. The counter keeps its
+// suffix automaton between calls to save allocations.
+class LZCounter {
+public:
+    uint32_t Count(const char* text, size_t n, uint32_t m);
+    uint32_t Count(const std::string& text, uint32_t m) { return Count(text.data(), text.size(), m); }
+
+private:
+    struct State {
+        int32_t len;
+        int32_t link;
+        int32_t firstEdge;
+    };
+    struct Edge {
+        unsigned char letter;
+        int32_t to;
+        int32_t next;
+    };
+    int32_t Next(int32_t state, unsigned char letter) const;
+    void SetNext(int32_t state, unsigned char letter, int32_t to);
+    int32_t NewState(int32_t len, int32_t link);
+    // Appends a letter; `tracked` (a state standing for a string of
+    // trackedLen letters) is moved to the clone when a split takes it there.
+    void Extend(unsigned char letter, int32_t& tracked, int32_t trackedLen);
+
+    std::vector<State> m_vecState;
+    std::vector<Edge> m_vecEdge;
+    int32_t m_last = 0;
+};
+
+// The four Lempel-Ziv distances from the phrase counts of x, y, xy and yx.
+double LZRatioOfMax(uint32_t cx, uint32_t cy, uint32_t cxy, uint32_t cyx);
+double LZRatioOfMean(uint32_t cx, uint32_t cy, uint32_t cxy, uint32_t cyx);
+
+// The distinct L-tuples of a lower-cased text in the order of the suite's
+// case-insensitive sequence order, each with the position of its first
+// occurrence and its count. The text must outlive the profile.
+class TupleProfile {
+public:
+    void Assign(const std::string& lowerText, uint32_t L);
+    // For the variance of d^SE: the overlap lengths j (0 < j < L) at which a
+    // tuple's first j letters equal its last j, longest first.
+    void ComputeBorders();
+
+    uint32_t TupleLength() const { return m_L; }
+    uint32_t TextLength() const { return m_textLength; }
+    size_t Size() const { return m_vecPos.size(); }
+    const char* Tuple(size_t i) const { return m_text + m_vecPos[i]; }
+    uint32_t Position(size_t i) const { return m_vecPos[i]; }
+    uint32_t Count(size_t i) const { return m_vecCount[i]; }
+    const uint32_t* Borders(size_t i, size_t& count) const {
+        count = m_vecBorderStart[i + 1] - m_vecBorderStart[i];
+        return m_vecBorder.data() + m_vecBorderStart[i];
+    }
+
+private:
+    const char* m_text = nullptr;
+    uint32_t m_textLength = 0;
+    uint32_t m_L = 0;
+    std::vector<uint32_t> m_vecPos;
+    std::vector<uint32_t> m_vecCount;
+    std::vector<uint32_t> m_vecBorderStart;
+    std::vector<uint32_t> m_vecBorder;
+};
+
+// The L-tuple measures on the profiles of x and y for the same L; for d^SE
+// both profiles need their borders.
+double TupleDistanceE(const TupleProfile& x, const TupleProfile& y);
+double TupleDistanceSE(const TupleProfile& x, const TupleProfile& y);
+double TupleDistanceLCC(const TupleProfile& x, const TupleProfile& y);
+// The cosine of the two count vectors (not limited to [-1, 1]).
+double TupleCosine(const TupleProfile& x, const TupleProfile& y);
+double AngleOfCosine(double cosine);
+double EvolutionOfCosine(double cosine);
+uint32_t CommonTuplePositions(const TupleProfile& x, const TupleProfile& y);
+
+// The variance of the count of a tuple of length L with the given
+// self-overlaps among n positions of a random text of equal letter
+// probabilities; 0 when there is no position.
+double TupleCountVariance(int64_t n, uint32_t L, const uint32_t* borders, size_t borderCount);
+
+}  // namespace distance
+
+#endif
