@@ -20,6 +20,8 @@ std::string LowerText(const std::string& text);
 // (already lower-cased) letters agree.
 uint32_t HammingLower(const std::string& xLower, const std::string& yLower);
 
+// (The longest common substring is LongestCommonRun of the exact masks.)
+
 // Levenshtein distance with unit costs, bytes compared exactly; pattern holds
 // the masks of one sequence, text is the other (the shorter as pattern is
 // faster, the result is the same).
@@ -27,9 +29,6 @@ uint32_t EditDistance(const LetterMasks& pattern, const std::string& text);
 
 // Length of the longest common subsequence, bytes compared exactly.
 uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string& text);
-
-// Length of the longest common run of letters, bytes compared exactly.
-uint32_t LongestCommonSubstring(const std::string& x, const std::string& y);
 
 // Global alignment score of x (rows) against y (columns) by the suite's
 // recurrence: a gap is extended only from a cell whose own move continues it,

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "distance/kernels.h"
+#include "sequence/bit_count.h"
 #include "sequence/sequence.h"
 
 namespace distance {
@@ -134,33 +135,9 @@ uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string&
     for (size_t w = 0; w < words; ++w) {
         uint64_t bits = v[w];
         if (w + 1 == words && m % 64 != 0) bits &= (uint64_t{1} << (m % 64)) - 1;
-        ones += static_cast<uint32_t>(__builtin_popcountll(bits));
+        ones += BitCount(bits);
     }
     return m - ones;
-}
-
-uint32_t LongestCommonSubstring(const std::string& x, const std::string& y) {
-    // Walks every diagonal (a fixed shift of y against x) and measures its
-    // runs of equal letters; a diagonal too short to beat the best is skipped.
-    const int64_t nx = static_cast<int64_t>(x.size());
-    const int64_t ny = static_cast<int64_t>(y.size());
-    uint32_t best = 0;
-    for (int64_t d = -(nx - 1); d < ny; ++d) {
-        // x[i] against y[i + d]
-        const int64_t i0 = std::max<int64_t>(0, -d);
-        const int64_t i1 = std::min<int64_t>(nx, ny - d);
-        if (i1 - i0 <= static_cast<int64_t>(best)) continue;
-        uint32_t run = 0;
-        for (int64_t i = i0; i < i1; ++i) {
-            if (x[i] == y[i + d]) {
-                if (++run > best) best = run;
-            } else {
-                run = 0;
-                if (i1 - i - 1 <= static_cast<int64_t>(best)) break;
-            }
-        }
-    }
-    return best;
 }
 
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
@@ -190,16 +167,12 @@ double GlobalAlignment(const std::string& x, const std::string& y, double match,
             const double diagonal = prevScore[j - 1] + (xi == y[j - 1] ? match : mismatch);
             const double up = prevScore[j] + (prevMove[j] == kUp ? gapExtension : gapOpen);
             const double left = curScore[j - 1] + (curMove[j - 1] == kLeft ? gapExtension : gapOpen);
-            if (up > diagonal && up > left) {
-                curScore[j] = up;
-                curMove[j] = kUp;
-            } else if (left > diagonal) {
-                curScore[j] = left;
-                curMove[j] = kLeft;
-            } else {
-                curScore[j] = diagonal;
-                curMove[j] = kDiagonal;
-            }
+            // Written without branches: the choice is hard to predict.
+            const bool takeUp = up > diagonal && up > left;
+            const bool takeLeft = !takeUp && left > diagonal;
+            const double other = takeLeft ? left : diagonal;
+            curScore[j] = takeUp ? up : other;
+            curMove[j] = static_cast<unsigned char>(takeUp ? kUp : (takeLeft ? kLeft : kDiagonal));
         }
         std::swap(prevScore, curScore);
         std::swap(prevMove, curMove);
@@ -222,7 +195,14 @@ bool Sequence::operator<(const Sequence& other) const {
 }
 
 uint32_t Sequence::HammingDistance(const Sequence& other) const {
-    return distance::HammingLower(ToLowerCopy(bases), ToLowerCopy(other.bases));
+    const distance::LowerTable& lower = distance::Lower();
+    const size_t shorter = std::min(bases.size(), other.bases.size());
+    uint32_t same = 0;
+    for (size_t i = 0; i < shorter; ++i) {
+        same += lower.of[static_cast<unsigned char>(bases[i])] ==
+                lower.of[static_cast<unsigned char>(other.bases[i])];
+    }
+    return std::max(length(), other.length()) - same;
 }
 
 uint32_t Sequence::HMeasure(const Sequence& other) const {
@@ -253,7 +233,7 @@ double Sequence::GlobalAlignment(const Sequence& other, const double& match,
 }
 
 uint32_t Sequence::LongestCommonSubstring(const Sequence& other) const {
-    return distance::LongestCommonSubstring(bases, other.bases);
+    return LongestCommonRun(LetterMasks(bases), LetterMasks(other.bases));
 }
 
 uint32_t Sequence::LongestCommonSubsequence(const Sequence& other) const {
