@@ -32,10 +32,13 @@ uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string&
 
 // Global alignment score of x (rows) against y (columns) by the suite's
 // recurrence: a gap is extended only from a cell whose own move continues it,
-// equal scores prefer the diagonal, then the left move. Scratch space reused.
+// equal scores prefer the diagonal, then the left move. The table is filled
+// by anti-diagonals (the cells of one depend only on the two before it), in
+// three reused diagonals of scores and moves.
 struct AlignmentRows {
-    std::vector<double> score[2];
-    std::vector<unsigned char> move[2];
+    std::vector<double> score[3];
+    std::vector<unsigned char> move[3];
+    std::string reversedY;
 };
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows);

@@ -143,41 +143,69 @@ uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string&
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows) {
     enum : unsigned char { kNone, kDiagonal, kUp, kLeft };
+    const size_t nx = x.size();
     const size_t ny = y.size();
-    for (int r = 0; r < 2; ++r) {
-        rows.score[r].resize(ny + 1);
-        rows.move[r].resize(ny + 1);
+    for (int r = 0; r < 3; ++r) {
+        rows.score[r].resize(nx + 1);
+        rows.move[r].resize(nx + 1);
     }
-    double* prevScore = rows.score[0].data();
-    unsigned char* prevMove = rows.move[0].data();
-    double* curScore = rows.score[1].data();
-    unsigned char* curMove = rows.move[1].data();
-    // Row 0: the empty prefix of x against y, a gap growing to the left.
-    prevScore[0] = 0.0;
-    prevMove[0] = kNone;
-    for (size_t j = 1; j <= ny; ++j) {
-        prevScore[j] = j == 1 ? gapOpen : prevScore[j - 1] + gapExtension;
-        prevMove[j] = kLeft;
-    }
-    for (size_t i = 1; i <= x.size(); ++i) {
-        curScore[0] = i == 1 ? gapOpen : prevScore[0] + gapExtension;
-        curMove[0] = kUp;
-        const char xi = x[i - 1];
-        for (size_t j = 1; j <= ny; ++j) {
-            const double diagonal = prevScore[j - 1] + (xi == y[j - 1] ? match : mismatch);
-            const double up = prevScore[j] + (prevMove[j] == kUp ? gapExtension : gapOpen);
-            const double left = curScore[j - 1] + (curMove[j - 1] == kLeft ? gapExtension : gapOpen);
-            // Written without branches: the choice is hard to predict.
-            const bool takeUp = up > diagonal && up > left;
-            const bool takeLeft = !takeUp && left > diagonal;
-            const double other = takeLeft ? left : diagonal;
-            curScore[j] = takeUp ? up : other;
-            curMove[j] = static_cast<unsigned char>(takeUp ? kUp : (takeLeft ? kLeft : kDiagonal));
+    rows.reversedY.assign(y.rbegin(), y.rend());
+    const char* yr = rows.reversedY.data();  // y[j - 1] is yr[ny - j]
+    const char* xs = x.data();
+    const double pairScore[2] = {mismatch, match};
+    // The score of a gap step after a cell with a given move: extended after
+    // its own direction, opened after any other.
+    const double gapAfterUp[4] = {gapOpen, gapOpen, gapExtension, gapOpen};
+    const double gapAfterLeft[4] = {gapOpen, gapOpen, gapOpen, gapExtension};
+    static const unsigned char kMoveOf[3] = {kDiagonal, kLeft, kUp};
+    // Diagonal d holds the cells (i, d - i), indexed by i.
+    double* s2 = rows.score[0].data();
+    double* s1 = rows.score[1].data();
+    double* s0 = rows.score[2].data();
+    unsigned char* m2 = rows.move[0].data();
+    unsigned char* m1 = rows.move[1].data();
+    unsigned char* m0 = rows.move[2].data();
+    for (size_t d = 0; d <= nx + ny; ++d) {
+        // The borders: the first gap cell holds the opening score, every
+        // further one its neighbour's score plus the extension score.
+        if (d == 0) {
+            s0[0] = 0.0;
+            m0[0] = kNone;
+        } else {
+            if (d <= ny) {
+                s0[0] = d == 1 ? gapOpen : s1[0] + gapExtension;  // (0, d)
+                m0[0] = kLeft;
+            }
+            if (d <= nx) {
+                s0[d] = d == 1 ? gapOpen : s1[d - 1] + gapExtension;  // (d, 0)
+                m0[d] = kUp;
+            }
         }
-        std::swap(prevScore, curScore);
-        std::swap(prevMove, curMove);
+        const size_t first = d > ny ? d - ny : 1;
+        const size_t last = std::min(nx, d - (d > 0 ? 1 : 0));
+        for (size_t i = first; i <= last; ++i) {
+            // Every choice goes through a table index, not a branch: the
+            // choices are too irregular to predict.
+            const double diagonal = s2[i - 1] + pairScore[xs[i - 1] == yr[ny - d + i]];
+            const double up = s1[i - 1] + gapAfterUp[m1[i - 1]];
+            const double left = s1[i] + gapAfterLeft[m1[i]];
+            const int takeUp = (up > diagonal) & (up > left);
+            const int takeLeft = (1 - takeUp) & (left > diagonal);
+            const int choice = 2 * takeUp + takeLeft;
+            const double candidates[3] = {diagonal, left, up};
+            s0[i] = candidates[choice];
+            m0[i] = kMoveOf[choice];
+        }
+        double* ts = s2;
+        s2 = s1;
+        s1 = s0;
+        s0 = ts;
+        unsigned char* tm = m2;
+        m2 = m1;
+        m1 = m0;
+        m0 = tm;
     }
-    return prevScore[ny];
+    return s1[nx];
 }
 
 }  // namespace distance
