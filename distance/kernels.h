@@ -5,6 +5,7 @@
 #define DISTANCE_KERNELS_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,30 +51,17 @@ double GlobalAlignment(const std::string& x, const std::string& y, double match,
 // suffix automaton between calls to save allocations.
 class LZCounter {
 public:
+    LZCounter();
+    ~LZCounter();
+    LZCounter(const LZCounter&) = delete;
+    LZCounter& operator=(const LZCounter&) = delete;
     uint32_t Count(const char* text, size_t n, uint32_t m);
     uint32_t Count(const std::string& text, uint32_t m) { return Count(text.data(), text.size(), m); }
 
 private:
-    struct State {
-        int32_t len;
-        int32_t link;
-        int32_t firstEdge;
-    };
-    struct Edge {
-        unsigned char letter;
-        int32_t to;
-        int32_t next;
-    };
-    int32_t Next(int32_t state, unsigned char letter) const;
-    void SetNext(int32_t state, unsigned char letter, int32_t to);
-    int32_t NewState(int32_t len, int32_t link);
-    // Appends a letter; `tracked` (a state standing for a string of
-    // trackedLen letters) is moved to the clone when a split takes it there.
-    void Extend(unsigned char letter, int32_t& tracked, int32_t trackedLen);
-
-    std::vector<State> m_vecState;
-    std::vector<Edge> m_vecEdge;
-    int32_t m_last = 0;
+    class Automata;  // the suffix automata, one per kind of transition store
+    std::vector<unsigned char> m_vecCode;  // the text as letter numbers 0 .. letters - 1
+    std::unique_ptr<Automata> m_automata;
 };
 
 // The four Lempel-Ziv distances from the phrase counts of x, y, xy and yx.
