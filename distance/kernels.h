@@ -38,8 +38,9 @@ uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string&
 // three reused diagonals of scores and moves.
 struct AlignmentRows {
     std::vector<double> score[3];
-    std::vector<unsigned char> move[3];
-    std::string reversedY;
+    std::vector<int64_t> move[3];
+    std::vector<int64_t> xLetters;
+    std::vector<int64_t> reversedY;
 };
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows);

@@ -1,6 +1,9 @@
 // The order of sequences and the positional and alignment measures.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "distance/kernels.h"
 #include "sequence/bit_count.h"
@@ -140,31 +143,103 @@ uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string&
     return m - ones;
 }
 
+namespace {
+
+enum : int64_t { kNone, kDiagonal, kUp, kLeft };
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define SUITE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SUITE_VECTOR_CLONES
+#endif
+
+typedef double Doubles __attribute__((vector_size(32)));
+typedef int64_t Longs __attribute__((vector_size(32)));
+
+// The inner cells first .. last of one anti-diagonal: cell i is (i, d - i),
+// its diagonal neighbour is s2[i - 1], its upper s1[i - 1] and its left s1[i];
+// it compares x[i - 1] (xs[i - 1]) with y[d - i - 1] (ys[i + shift]). Four cells at a
+// time in vector lanes, each lane computing exactly what one cell computes;
+// scores: match, mismatch, gap open, gap extension.
+SUITE_VECTOR_CLONES
+void AlignmentCells(const double* s2, const double* s1, const int64_t* m1, double* s0, int64_t* m0,
+                    const int64_t* xs, const int64_t* ys, ptrdiff_t shift, size_t first, size_t last,
+                    const double* scores) {
+    const Doubles match = {scores[0], scores[0], scores[0], scores[0]};
+    const Doubles mismatch = {scores[1], scores[1], scores[1], scores[1]};
+    const Doubles open = {scores[2], scores[2], scores[2], scores[2]};
+    const Doubles extension = {scores[3], scores[3], scores[3], scores[3]};
+    const Longs up = {kUp, kUp, kUp, kUp};
+    const Longs left = {kLeft, kLeft, kLeft, kLeft};
+    const Longs diagonal = {kDiagonal, kDiagonal, kDiagonal, kDiagonal};
+    size_t i = first;
+    for (; i + 3 <= last; i += 4) {
+        Doubles d2, u1, l1;
+        Longs mu, ml, xa, yb;
+        std::memcpy(&d2, s2 + i - 1, sizeof d2);
+        std::memcpy(&u1, s1 + i - 1, sizeof u1);
+        std::memcpy(&l1, s1 + i, sizeof l1);
+        std::memcpy(&mu, m1 + i - 1, sizeof mu);
+        std::memcpy(&ml, m1 + i, sizeof ml);
+        std::memcpy(&xa, xs + i - 1, sizeof xa);
+        std::memcpy(&yb, ys + (static_cast<ptrdiff_t>(i) + shift), sizeof yb);
+        const Longs same = xa == yb;
+        const Doubles fromDiagonal = d2 + (Doubles)(((Longs)match & same) | ((Longs)mismatch & ~same));
+        const Longs extendUp = mu == up;
+        const Doubles fromUp = u1 + (Doubles)(((Longs)extension & extendUp) | ((Longs)open & ~extendUp));
+        const Longs extendLeft = ml == left;
+        const Doubles fromLeft = l1 + (Doubles)(((Longs)extension & extendLeft) | ((Longs)open & ~extendLeft));
+        const Longs takeUp = (fromUp > fromDiagonal) & (fromUp > fromLeft);
+        const Longs takeLeft = ~takeUp & (fromLeft > fromDiagonal);
+        const Longs takeDiagonal = ~(takeUp | takeLeft);
+        const Doubles score = (Doubles)(((Longs)fromUp & takeUp) | ((Longs)fromLeft & takeLeft) |
+                                        ((Longs)fromDiagonal & takeDiagonal));
+        const Longs move = (up & takeUp) | (left & takeLeft) | (diagonal & takeDiagonal);
+        std::memcpy(s0 + i, &score, sizeof score);
+        std::memcpy(m0 + i, &move, sizeof move);
+    }
+    for (; i <= last; ++i) {
+        const double fromDiagonal =
+            s2[i - 1] + (xs[i - 1] == ys[static_cast<ptrdiff_t>(i) + shift] ? scores[0] : scores[1]);
+        const double fromUp = s1[i - 1] + (m1[i - 1] == kUp ? scores[3] : scores[2]);
+        const double fromLeft = s1[i] + (m1[i] == kLeft ? scores[3] : scores[2]);
+        if (fromUp > fromDiagonal && fromUp > fromLeft) {
+            s0[i] = fromUp;
+            m0[i] = kUp;
+        } else if (fromLeft > fromDiagonal) {
+            s0[i] = fromLeft;
+            m0[i] = kLeft;
+        } else {
+            s0[i] = fromDiagonal;
+            m0[i] = kDiagonal;
+        }
+    }
+}
+
+}  // namespace
+
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows) {
-    enum : unsigned char { kNone, kDiagonal, kUp, kLeft };
     const size_t nx = x.size();
     const size_t ny = y.size();
     for (int r = 0; r < 3; ++r) {
         rows.score[r].resize(nx + 1);
         rows.move[r].resize(nx + 1);
     }
-    rows.reversedY.assign(y.rbegin(), y.rend());
-    const char* yr = rows.reversedY.data();  // y[j - 1] is yr[ny - j]
-    const char* xs = x.data();
-    const double pairScore[2] = {mismatch, match};
-    // The score of a gap step after a cell with a given move: extended after
-    // its own direction, opened after any other.
-    const double gapAfterUp[4] = {gapOpen, gapOpen, gapExtension, gapOpen};
-    const double gapAfterLeft[4] = {gapOpen, gapOpen, gapOpen, gapExtension};
-    static const unsigned char kMoveOf[3] = {kDiagonal, kLeft, kUp};
+    rows.xLetters.resize(nx + 1);
+    for (size_t i = 0; i < nx; ++i) rows.xLetters[i] = static_cast<unsigned char>(x[i]);
+    // y reversed, so that the cells of a diagonal read it forwards: y[j - 1]
+    // is reversedY[ny - j].
+    rows.reversedY.resize(ny + 1);
+    for (size_t j = 0; j < ny; ++j) rows.reversedY[ny - 1 - j] = static_cast<unsigned char>(y[j]);
+    const double scores[4] = {match, mismatch, gapOpen, gapExtension};
     // Diagonal d holds the cells (i, d - i), indexed by i.
     double* s2 = rows.score[0].data();
     double* s1 = rows.score[1].data();
     double* s0 = rows.score[2].data();
-    unsigned char* m2 = rows.move[0].data();
-    unsigned char* m1 = rows.move[1].data();
-    unsigned char* m0 = rows.move[2].data();
+    int64_t* m2 = rows.move[0].data();
+    int64_t* m1 = rows.move[1].data();
+    int64_t* m0 = rows.move[2].data();
     for (size_t d = 0; d <= nx + ny; ++d) {
         // The borders: the first gap cell holds the opening score, every
         // further one its neighbour's score plus the extension score.
@@ -181,29 +256,16 @@ double GlobalAlignment(const std::string& x, const std::string& y, double match,
                 m0[d] = kUp;
             }
         }
-        const size_t first = d > ny ? d - ny : 1;
-        const size_t last = std::min(nx, d - (d > 0 ? 1 : 0));
-        for (size_t i = first; i <= last; ++i) {
-            // Every choice goes through a table index, not a branch: the
-            // choices are too irregular to predict.
-            const double diagonal = s2[i - 1] + pairScore[xs[i - 1] == yr[ny - d + i]];
-            const double up = s1[i - 1] + gapAfterUp[m1[i - 1]];
-            const double left = s1[i] + gapAfterLeft[m1[i]];
-            const int takeUp = (up > diagonal) & (up > left);
-            const int takeLeft = (1 - takeUp) & (left > diagonal);
-            const int choice = 2 * takeUp + takeLeft;
-            const double candidates[3] = {diagonal, left, up};
-            s0[i] = candidates[choice];
-            m0[i] = kMoveOf[choice];
+        if (d >= 2) {
+            const size_t first = d > ny ? d - ny : 1;
+            const size_t last = std::min(nx, d - 1);
+            AlignmentCells(s2, s1, m1, s0, m0, rows.xLetters.data(), rows.reversedY.data(),
+                           static_cast<ptrdiff_t>(ny) - static_cast<ptrdiff_t>(d), first, last, scores);
         }
-        double* ts = s2;
-        s2 = s1;
-        s1 = s0;
-        s0 = ts;
-        unsigned char* tm = m2;
-        m2 = m1;
-        m1 = m0;
-        m0 = tm;
+        std::swap(s2, s1);
+        std::swap(s1, s0);
+        std::swap(m2, m1);
+        std::swap(m1, m0);
     }
     return s1[nx];
 }
