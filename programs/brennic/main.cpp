@@ -36,16 +36,19 @@ int main(int argc, char** argv) {
 
     const std::vector<distance::SelectedMeasure> measures =
         distance::SelectedMeasures(*kProgram.table, options.vecMeasure, options.vecCompl, options.lstParam);
-    distance::PoolMeasures pool(vecSeq, measures);
     distance::TableOutput out;
     distance::WritePairHeader(out, measures);
     for (size_t j = 0; j + 1 < vecSeq.size(); j += 2) {
+        // Each sequence takes part in one pair only: its preparation lives
+        // as long as the pair.
+        const std::vector<Sequence> pair = {vecSeq[j], vecSeq[j + 1]};
+        distance::PoolMeasures calculator(pair, measures);
         distance::WriteSequenceLabel(out, vecID, j);
         out.Char(',');
         distance::WriteSequenceLabel(out, vecID, j + 1);
         for (size_t m = 0; m < measures.size(); ++m) {
             out.Char('\t');
-            out.Value(measures[m].kind, pool.Value(m, j, j + 1));
+            out.Value(measures[m].kind, calculator.Value(m, 0, 1));
         }
         out.EndLine();
     }

@@ -27,7 +27,7 @@ const distance::CalculatorProgram kProgram = {
 
 // The values of symmetric measures for (j, k), j < k, are kept for (k, j)
 // while they fit this much memory; beyond it both are computed.
-const size_t kMirrorBudget = size_t{512} << 20;
+const size_t kMirrorBudget = size_t{256} << 20;
 
 // The value of measure m for (j, k): for a symmetric measure with a store,
 // computed once for j < k and taken from the store for k < j.
