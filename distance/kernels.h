@@ -21,7 +21,8 @@ std::string LowerText(const std::string& text);
 // (already lower-cased) letters agree.
 uint32_t HammingLower(const std::string& xLower, const std::string& yLower);
 
-// (The longest common substring is LongestCommonRun of the exact masks.)
+// The longest common substring is LongestCommonRun (letter_masks.h) of the
+// exact masks of both sequences.
 
 // Levenshtein distance with unit costs, bytes compared exactly; pattern holds
 // the masks of one sequence, text is the other (the shorter as pattern is
@@ -45,10 +46,11 @@ struct AlignmentRows {
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows);
 
-// Lempel-Ziv phrase counts of a (lower-cased) text. Every phrase after the
-// first runs to the first letter at which it no longer occurs earlier in the
-// text (an earlier occurrence may overlap it), and is at least m letters
-// long; m = 1 is the plain complexity, m = 0 gives 0. The counter keeps its
+// Lempel-Ziv phrase counts of a (lower-cased) text. The first phrase is the
+// first m letters; every later one runs to the first letter at which it no
+// longer occurs earlier in the text (an earlier occurrence may overlap it),
+// but takes at least m letters (fewer only at the end of the text). m = 1 is
+// the plain complexity, m = 0 gives 0. The counter keeps its
 // suffix automaton between calls to save allocations.
 class LZCounter {
 public:
