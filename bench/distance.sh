@@ -11,8 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh bench
-bash scripts/build.sh build-bench -DSUITE_TESTS=OFF
-out=build-bench
+bash scripts/build.sh build-bench-distance -DSUITE_TESTS=OFF
+out=build-bench-distance
 g++ -std=c++17 -O2 -I "$root" -I "$root/tests/unit/distance" \
     bench/distance/measures_bench.cpp tests/unit/distance/reference.cpp \
     $out/distance/libdistance.a $out/sequence/libsequence.a -ledlib -o $out/measures_bench
@@ -36,8 +36,8 @@ measure() {
 }
 echo "| run | time | peak memory |"
 echo "|---|---|---|"
-measure "brennic2 (default selection)" ./build-bench/bin/brennic2 "$pool"
-measure "brennic2 -m Edi" ./build-bench/bin/brennic2 -m Edi "$pool"
+measure "brennic2 (default selection)" ./build-bench-distance/bin/brennic2 "$pool"
+measure "brennic2 -m Edi" ./build-bench-distance/bin/brennic2 -m Edi "$pool"
 cp $out/table.txt $out/edi.txt
 measure "edlibAlign loop, same table" $out/edlib_table "$pool"
 cmp $out/edi.txt $out/table.txt && echo "(the two edit-distance tables are identical)"

@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "sequence/console.h"
+#include "sequence/text_input.h"
 
 namespace distance {
 
@@ -119,65 +120,21 @@ CalculatorOptions ReadCommandLine(int argc, char** argv, const CalculatorProgram
     return options;
 }
 
-namespace {
-
-// The whole file, or false when it cannot be opened or a read fails (a
-// directory opens but cannot be read).
-bool ReadWholeFile(const std::string& name, std::string& data) {
-    std::ifstream in(name, std::ios::in | std::ios::binary);
-    if (!in.is_open()) return false;
-    char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        data.append(block, static_cast<size_t>(in.gcount()));
-        if (!in) break;
-    }
-    return !in.bad();
-}
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-}  // namespace
-
 bool ReadSequenceFile(const std::string& name, bool identifiers, LineRule rule,
                       std::vector<Sequence>& vecSeq, std::vector<std::string>& vecID) {
-    std::string data;
-    if (!ReadWholeFile(name, data)) return false;
-    size_t start = 0;
-    while (start < data.size()) {
-        // A line ends at a line feed or at the end of the input; a carriage
-        // return directly before the line feed belongs to the line end.
-        size_t end = data.find('\n', start);
-        const size_t next = end == std::string::npos ? data.size() : end + 1;
-        if (end == std::string::npos) end = data.size();
-        if (end > start && end < data.size() && data[end - 1] == '\r') --end;
-        size_t textStart = start;
-        std::string identifier;
-        if (identifiers) {
-            size_t w = start;
-            while (w < end && IsSpace(data[w])) ++w;
-            if (w == end) {  // no word on this line
-                start = next;
-                continue;
-            }
-            size_t wordEnd = w;
-            while (wordEnd < end && !IsSpace(data[wordEnd])) ++wordEnd;
-            identifier.assign(data, w, wordEnd - w);
-            textStart = wordEnd;
-        }
-        Sequence sequence(data.substr(textStart, end - textStart), 0);
-        bool keep;
-        if (rule == LineRule::KeepRawThenClean) {
-            keep = sequence.length() > 0;
-            sequence.Clean(false);
-        } else {
-            sequence.Clean(false);
-            keep = sequence.length() > 0;
-        }
-        if (keep) {
-            vecSeq.push_back(sequence);
-            if (identifiers) vecID.push_back(identifier);
-        }
-        start = next;
+    std::ifstream in;
+    if (!OpenInputFile(in, name)) return false;
+    std::vector<std::string> ids;
+    std::vector<std::string> texts;
+    if (!ReadSequenceRecords(in, identifiers, ids, texts)) return false;
+    for (size_t r = 0; r < texts.size(); ++r) {
+        Sequence sequence(texts[r], 0);
+        sequence.Clean(false);
+        // A record that cleaning empties is kept as an empty sequence, or
+        // dropped with its identifier.
+        if (rule == LineRule::CleanThenKeep && sequence.length() == 0) continue;
+        vecSeq.push_back(std::move(sequence));
+        if (identifiers) vecID.push_back(ids[r]);
     }
     return true;
 }

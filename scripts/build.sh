@@ -6,4 +6,6 @@ dir=$1; shift
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 cmake -S "$root" -B "$dir" -G Ninja -DSUITE_WERROR=$werror "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# At most 8 jobs: the machine is shared.
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+cmake --build "$dir" -j "$jobs"

@@ -5,4 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh build
 bash scripts/build.sh build -DSUITE_TESTS=OFF
-./build/bin/tarvik -l 4 -u 5 examples/pool.txt
+./build/bin/tarvik -i -l 6 -u 8 examples/pool.txt

@@ -7,7 +7,7 @@ what=${1:-test}
 packages=(g++ cmake ninja-build)
 case "$what" in
   build) ;;
-  test) packages+=(libgtest-dev python3 python3-biopython python3-scipy python3-levenshtein clang libclang-rt-dev) ;;
+  test) packages+=(libgtest-dev python3 python3-biopython python3-scipy python3-levenshtein jellyfish clang libclang-rt-dev) ;;
   bench) packages+=(libgtest-dev python3 jellyfish libedlib-dev libbenchmark-dev time) ;;
   *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac

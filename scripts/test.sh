@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh test
 
-jobs=$(nproc)
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 echo "== build (release)"
 bash scripts/build.sh build -DSUITE_TESTS=ON
 echo "== tests (release)"

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 const char* const kAlphabetDNA = "acgtACGT";
 const char* const kAlphabetRNA = "acguACGU";
@@ -24,6 +25,9 @@ Sequence::Sequence(const int32_t& type) : naType(type) {}
 
 Sequence::Sequence(const Sequence& other) : naType(other.naType), bases(other.bases) {}
 
+Sequence::Sequence(Sequence&& other) noexcept
+    : naType(other.naType), bases(std::move(other.bases)) {}
+
 Sequence::Sequence(const std::string& text, const int32_t& type) : naType(type), bases(text) {}
 
 Sequence::Sequence(const char* text, const int32_t& type)
@@ -36,6 +40,11 @@ Sequence::~Sequence() = default;
 
 Sequence& Sequence::operator=(const Sequence& other) {
     if (this != &other) bases = other.bases;
+    return *this;
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+    if (this != &other) bases = std::move(other.bases);
     return *this;
 }
 
@@ -64,9 +73,25 @@ const char* Sequence::c_str() const { return bases.c_str(); }
 
 uint32_t Sequence::length() const { return static_cast<uint32_t>(bases.size()); }
 
-char& Sequence::operator[](uint32_t pos) { return bases[pos]; }
+namespace {
 
-const char& Sequence::operator[](uint32_t pos) const { return bases[pos]; }
+// What a read beyond the terminating zero yields. Writing there is outside the
+// contract; the letter is reset before each such access, so it reads as zero.
+char beyondEnd = '\0';
+
+}  // namespace
+
+char& Sequence::operator[](uint32_t pos) {
+    if (pos <= bases.size()) return bases[pos];
+    beyondEnd = '\0';
+    return beyondEnd;
+}
+
+const char& Sequence::operator[](uint32_t pos) const {
+    if (pos <= bases.size()) return bases[pos];
+    beyondEnd = '\0';
+    return beyondEnd;
+}
 
 uint32_t Sequence::find_first_not_of(const char* set, uint32_t pos) const {
     for (size_t i = pos; i < bases.size(); ++i) {

@@ -27,6 +27,8 @@ public:
 
     explicit Sequence(const int32_t& type);
     Sequence(const Sequence& other);
+    // Moving hands the letters over cheaply (growing vectors of sequences).
+    Sequence(Sequence&& other) noexcept;
     Sequence(const std::string& text, const int32_t& type);
     Sequence(const char* text, const int32_t& type);
     Sequence(uint32_t count, char letter, const int32_t& type);
@@ -34,6 +36,7 @@ public:
 
     // Copies the other's letters only; this sequence keeps its type.
     Sequence& operator=(const Sequence& other);
+    Sequence& operator=(Sequence&& other) noexcept;
     Sequence& operator=(const std::string& text);
     // This sequence's type, its letters followed by the other's.
     Sequence operator+(const Sequence& other) const;
@@ -43,7 +46,8 @@ public:
     Sequence SubSequence(uint32_t pos, uint32_t len) const;
     const char* c_str() const;
     uint32_t length() const;
-    // pos == length() refers to the terminating zero.
+    // pos == length() refers to the terminating zero; a read beyond it yields
+    // a zero letter (and nothing may be written there).
     char& operator[](uint32_t pos);
     const char& operator[](uint32_t pos) const;
     uint32_t find_first_not_of(const char* set, uint32_t pos) const;

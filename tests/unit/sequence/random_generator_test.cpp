@@ -85,4 +85,28 @@ TEST(RandomGenerator, FirstValueMatchesHash) {
     EXPECT_EQ(g.NextDouble(), static_cast<double>(r & 0x7FFFFFu) / 8388608.0);
 }
 
+
+double HashValue(uint32_t key, uint32_t counter) {
+    uint32_t l = key, r = counter;
+    RandomGenerator::Psdes(l, r);
+    return static_cast<double>(r & 0x7FFFFFu) / 8388608.0;
+}
+
+TEST(RandomGenerator, StreamIsTheHashOfKeyAndCounter) {
+    // A negative seed: key |s|, counter 1, 2, ...
+    RandomGenerator g;
+    g.SetSeed(-5);
+    for (uint32_t c = 1; c <= 5; ++c) EXPECT_EQ(g.NextDouble(), HashValue(5, c)) << c;
+    // A zero or positive seed only moves the counter; the key stays 5.
+    g.SetSeed(3);
+    EXPECT_EQ(g.NextDouble(), HashValue(5, 3));
+    EXPECT_EQ(g.NextDouble(), HashValue(5, 4));
+    EXPECT_EQ(g.Key(), 5u);
+    // On a new generator the key is 0.
+    RandomGenerator h;
+    h.SetSeed(0);
+    EXPECT_EQ(h.NextDouble(), HashValue(0, 0));
+    EXPECT_EQ(h.NextDouble(), HashValue(0, 1));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,14 @@ TEST(Sequence, AssignmentCopiesLettersOnly) {
     dna = std::string("gg");
     EXPECT_EQ(dna.bases, "gg");
     EXPECT_EQ(dna.naType, kDNA);
+    // Assigning a temporary moves the letters but still keeps the target's type.
+    Sequence target("x", kRNA);
+    target = Sequence("acg", kDNA);
+    EXPECT_EQ(target.naType, kRNA);
+    EXPECT_EQ(target.bases, "acg");
+    Sequence moved(std::move(target));
+    EXPECT_EQ(moved.naType, kRNA);
+    EXPECT_EQ(moved.bases, "acg");
 }
 
 TEST(Sequence, SubSequenceIsAlwaysDNA) {
@@ -137,6 +146,11 @@ TEST(Sequence, LetterAccessAndOutput) {
     s[1] = 'T';
     EXPECT_EQ(s.bases, "aTg");
     EXPECT_EQ(s[3], '\0');
+    // Beyond the terminating zero a read yields a zero letter, not a stray byte.
+    const Sequence& constant = s;
+    EXPECT_EQ(constant[4], '\0');
+    EXPECT_EQ(constant[1000000], '\0');
+    EXPECT_EQ(s[kNoPosition], '\0');
     std::ostringstream out;
     out << s;
     EXPECT_EQ(out.str(), "aTg");

@@ -1,0 +1,205 @@
+// The design compiler: takes a parsed Morvel description, derives the junction
+// contexts of its sequences, writes the sequence-pool report with the table of
+// reappearing base strands, and drives the generator group by group.
+//
+// The compiler borrows the description for its whole life and owns its
+// generator. The generator keeps a pointer to m_options once SetOptions has
+// run, so a compiler is neither copied nor moved.
+//
+// Failures of preconditions are thrown as a std::string that names the class
+// and the method, as the generator does.
+#ifndef COMPILER_MVL_COMPILER_H
+#define COMPILER_MVL_COMPILER_H
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "generator/mvl_generator.h"
+#include "language/mvl_description.h"
+#include "language/properties.h"
+#include "sequence/sequence.h"
+
+class MVLCompiler {
+public:
+    // An id path: the nodes whose letters make up a context, 5' to 3'.
+    typedef std::vector<uint32_t> IdPath;
+    // Base origins: one node id per letter (2N where a short context was filled).
+    typedef std::vector<uint32_t> Origins;
+
+    // The most work one context enumeration may do, counted in letters and
+    // ids copied onto its stack and into its results. A design whose short
+    // linkers fan out into more chains than this is refused (the enumerators
+    // throw) instead of exhausting time and memory.
+    static constexpr uint64_t kContextBudget = 20000000;
+
+    MVLCompiler();
+    virtual ~MVLCompiler();
+    MVLCompiler(const MVLCompiler&) = delete;
+    MVLCompiler& operator=(const MVLCompiler&) = delete;
+
+    // Borrows the description and builds the derived state: fixed texts,
+    // masks, the per-sequence given-flags, the generator's forbidden patterns
+    // (when the first pool gives them) and the tool properties.
+    void SetDescription(const MVLDescription* description);
+    // Replaces the tool properties in force and points the generator at them.
+    void SetOptions(const ToolProperties& options);
+
+    // The full generation run; true when every group was generated.
+    virtual bool Run();
+
+    // Writes the sequence-pool report: the declared sequences, every junction
+    // strand with its label, then the table of base strands of length n_b that
+    // reappear. `description` must be the one handed to SetDescription. With
+    // out null, writes "ReappearingBaseStrands.rtf" or ".txt" in the current
+    // directory and returns silently when that file cannot be created.
+    // Exceptions of the generator (an n_b it refuses) and of the enumerators
+    // pass through; the generator's pointers into the report's pool are reset
+    // either way.
+    void WriteReappearingBaseStrands(const MVLDescription& description, FILE* out);
+
+    // The junction contexts next to sequence s (below N): every chain of
+    // neighbouring sequences read as text up to n_b letters, upstream (5') or
+    // downstream (3'), starting from s or from its reverse complement (s + N).
+    // idPaths and origins, when given, are emptied and receive one entry per
+    // context. Throws when s is no declared sequence or the enumeration
+    // exceeds kContextBudget.
+    std::vector<Sequence> GetSame5EndContexts(const uint32_t& s, std::vector<IdPath>* idPaths,
+                                              std::vector<Origins>* origins) const;
+    std::vector<Sequence> GetCompl5EndContexts(const uint32_t& s, std::vector<IdPath>* idPaths,
+                                               std::vector<Origins>* origins) const;
+    std::vector<Sequence> GetSame3EndContexts(const uint32_t& s, std::vector<IdPath>* idPaths,
+                                              std::vector<Origins>* origins) const;
+    std::vector<Sequence> GetCompl3EndContexts(const uint32_t& s, std::vector<IdPath>* idPaths,
+                                               std::vector<Origins>* origins) const;
+
+    // ---- generation run ----
+
+    // The longest sequence a group generation takes on; a longer `length`
+    // (up to 4294967295) fails the group with a failure text instead of
+    // exhausting memory.
+    static constexpr uint32_t kMaxGeneratedLength = 1000000;
+
+    // Fills the two strand lists from the sequences known before generation
+    // starts: fixed texts, masks, the strands around their junctions and the
+    // first pool's forbidden list. Empty strands are left out: they hold no
+    // base strand, and with no_shorties an empty pool entry would forbid
+    // every one.
+    void PrepareJunctionStrands();
+    // Runs the grouping strategy of the group mode; throws for an unknown mode.
+    bool GenerateAllSequences();
+    // The four strategies: one sequence a group in breadth-first order; one
+    // group a colour of a Welsh-Powell colouring; all in one group; names
+    // beginning with x or X, then with y or Y.
+    bool GenerateGroupsBreadthFirst();
+    bool GenerateColourGroups();
+    bool GenerateAsOneGroup();
+    bool GenerateXYGroups();
+    // The groups the strategies form, in order (ColourGroups sets m_nColours).
+    std::vector<std::vector<uint32_t>> BreadthFirstGroups() const;
+    std::vector<std::vector<uint32_t>> ColourGroups();
+    std::vector<std::vector<uint32_t>> XYGroups() const;
+    // Generates one group; true when it needed nothing or was generated,
+    // false (with m_strError) when it could not be.
+    bool GenerateSequenceGroup(const std::vector<uint32_t>& group);
+
+    // ---- path relations of a group's paths ----
+
+    // A base-origin tail (5') or head (3') to a path index.
+    typedef std::map<Origins, uint32_t> PathByOrigins;
+    // A window key: the spacer between a member and the nearest letter of its
+    // own reverse complement, and the end position of the window centred on it.
+    typedef std::pair<Origins, uint32_t> WindowKey;
+    typedef std::map<WindowKey, uint32_t> WindowMap;
+
+    // Numbers one new path (the next row of sameSeq) by the tails O[i..] of
+    // its 5' origins: entry i names the path entered last before it with the
+    // same tail, or the path itself when it is the first with that tail.
+    void NumberPathPrefixes5End(const Origins& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+                                PathByOrigins& firstPath, PathByOrigins& lastPath) const;
+    // The same by the heads O[0..k] of its 3' origins.
+    void NumberPathPrefixes3End(const Origins& origins, std::vector<std::vector<uint32_t>>& sameSeq,
+                                PathByOrigins& firstPath, PathByOrigins& lastPath) const;
+    // Closes every class of paths into a cycle: the first path of a tail (or
+    // head) names the last one.
+    void BuildSameSeq5End(const std::set<Origins>& origins,
+                          std::vector<std::vector<uint32_t>>& sameSeq,
+                          const PathByOrigins& firstPath, const PathByOrigins& lastPath) const;
+    void BuildSameSeq3End(const std::set<Origins>& origins,
+                          std::vector<std::vector<uint32_t>>& sameSeq,
+                          const PathByOrigins& firstPath, const PathByOrigins& lastPath) const;
+    // (P, e, Q) for every key (S, e) of path P whose reverse-complemented
+    // spacer S' (reversed, x and x + N swapped) is the key (S', e) of path Q.
+    std::set<MVLGenerator::PathTriple> BuildInterSeqPairs(const WindowMap& windows) const;
+
+    // The first pool of the description, or a default pool record when the
+    // design declares none (n_b 4, no forbidden list, default settings).
+    const PoolProperties& FirstPool() const;
+
+    // ---- state, in declaration order (read by tests and the generation run) ----
+
+    const MVLDescription* m_pDescription;
+    ToolProperties m_options;
+    bool m_bGenerated;
+    MVLGenerator m_generator;
+    std::vector<bool> m_vecIsFixed;
+    std::map<uint32_t, Sequence> m_mapFixedSequences;
+    std::map<uint32_t, Sequence> m_mapMaskedSequences;
+    std::vector<Sequence> m_vecConcreteStrands;
+    std::vector<Sequence> m_vecMaskedStrands;
+    int32_t m_nSeedUsed;
+    std::vector<bool> m_vecGCGiven;
+    std::vector<bool> m_vecTmGiven;
+    std::vector<bool> m_vecDGGiven;
+    int32_t m_nVerbosity;
+    uint32_t m_nColours;
+    int32_t m_nGenerated;
+    std::string m_strError;
+
+private:
+    // One side of a sequence's junctions: its neighbours in one relation and
+    // the enumerator of their contexts away from the sequence.
+    typedef std::vector<Sequence> (MVLCompiler::*ContextEnumerator)(const uint32_t&,
+                                                                    std::vector<IdPath>*,
+                                                                    std::vector<Origins>*) const;
+    struct JunctionSide {
+        const MVLDescription::IdList* neighbours;  // null when the relation has no entry
+        ContextEnumerator contexts;
+        bool fivePrime;
+    };
+    // The four sides of a sequence, in this order: predecessors
+    // (GetSame5EndContexts), 5'-5' partners (GetCompl5EndContexts),
+    // successors (GetSame3EndContexts), 3'-3' partners (GetCompl3EndContexts).
+    std::array<JunctionSide, 4> JunctionSides(uint32_t id) const;
+
+    // Announces a group to the trace sink and generates it.
+    bool AnnounceAndGenerate(const std::vector<uint32_t>& group);
+    // Appends a junction strand to the concrete or the masked list.
+    void AppendStrand(const Sequence& strand);
+    // The name of a node: a sequence's name, "/" and the name for id + N.
+    std::string NodeName(uint32_t node) const;
+
+    // Which walk an enumerator runs.
+    enum class Direction { kUpstream, kDownstream };
+
+    std::vector<Sequence> EnumerateContexts(const char* method, uint32_t s, bool complemented,
+                                            Direction direction, std::vector<IdPath>* idPaths,
+                                            std::vector<Origins>* origins) const;
+    // The text of a node (a declared sequence or, from N on, its reverse
+    // complement); an unmasked sequence gives at most `limit` letters of its
+    // run of n, which is all a context keeps of it.
+    Sequence NodeText(uint32_t node, uint32_t limit) const;
+    // The description, or the exception naming `method` when there is none.
+    const MVLDescription& Description(const char* method) const;
+    // n_b: the first pool's n_uniqueness lower bound, read at every call.
+    int32_t BaseStrandLength() const;
+
+    // The pool used when the description declares none.
+    PoolProperties m_defaultPool;
+};
+
+#endif

@@ -1,0 +1,394 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "generator/base_letters.h"
+#include "generator/mvl_generator.h"
+#include "sequence/console.h"
+
+namespace {
+
+bool MatchesSomeBase(char letter) {
+    for (int32_t b = 0; b < 4; ++b) {
+        if (MVLGenerator::MatchesIupac(b, &letter)) return true;
+    }
+    return false;
+}
+
+// A value passes a window only when it lies inside it; NaN lies nowhere.
+bool Inside(double value, double lower, double upper) { return value >= lower && value <= upper; }
+
+}  // namespace
+
+namespace {
+
+// The used marks of one walk: every window that a path holds for one of its
+// steps marks its node and the node's complement; a mark disappears when the
+// last window holding it is given up, unless it was there before the walk.
+class WalkMarks {
+public:
+    WalkMarks(MVLGenerator& g, ExtensionWalk& w) : m_g(g), m_w(w) {}
+
+    void Hold(uint32_t path, uint32_t row, uint32_t node) {
+        uint32_t& held = m_w.vecHeld[path][row];
+        if (held == node) return;
+        if (held != ExtensionWalk::kNone) Release(path, row);
+        held = node;
+        Add(node);
+        Add(m_g.m_vecComplement[node]);
+    }
+
+    void Release(uint32_t path, uint32_t row) {
+        uint32_t& held = m_w.vecHeld[path][row];
+        if (held == ExtensionWalk::kNone) return;
+        Remove(held);
+        Remove(m_g.m_vecComplement[held]);
+        held = ExtensionWalk::kNone;
+    }
+
+private:
+    void Add(uint32_t node) {
+        if (m_w.mapHoldCount[node]++ == 0) m_g.MarkUsed(node);
+    }
+    void Remove(uint32_t node) {
+        auto it = m_w.mapHoldCount.find(node);
+        if (it == m_w.mapHoldCount.end()) return;
+        if (--it->second == 0) {
+            m_w.mapHoldCount.erase(it);
+            if (!m_w.usedBefore[node]) m_g.ClearUsed(node);
+        }
+    }
+
+    MVLGenerator& m_g;
+    ExtensionWalk& m_w;
+};
+
+}  // namespace
+
+uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
+                                       std::vector<Sequence>& vecExtensions,
+                                       const std::vector<Sequence>& vec3EndSeq,
+                                       const std::vector<uint32_t>& vecGroupStart,
+                                       const std::vector<uint32_t>& vecLengths,
+                                       const uint32_t& n_b, const uint32_t& nOuterTolerance,
+                                       const uint32_t& nInnerTolerance) {
+    CheckExtensionArguments(vec5EndSeq, vecExtensions, vec3EndSeq, vecGroupStart, vecLengths, n_b);
+
+    // The bound vectors that the preparation fills with defaults are emptied
+    // again when the call ends, whatever its outcome; so are the tried flags.
+    std::vector<double>* bounds[6] = {&m_vecGCMin, &m_vecGCMax, &m_vecTmMin,
+                                      &m_vecTmMax, &m_vecDGMin, &m_vecDGMax};
+    bool defaulted[6];
+    for (int i = 0; i < 6; ++i) defaulted[i] = bounds[i]->empty();
+    struct EndOfCall {
+        MVLGenerator& g;
+        std::vector<double>** bounds;
+        bool* defaulted;
+        ~EndOfCall() {
+            for (int b = 0; b < 4; ++b) g.m_vecTested[b].clear();
+            for (int i = 0; i < 6; ++i) {
+                if (defaulted[i]) bounds[i]->clear();
+            }
+        }
+    } end{*this, bounds, defaulted};
+
+    ExtensionWalk walk;
+    PrepareExtension(walk, vec5EndSeq, vecExtensions, vec3EndSeq, vecGroupStart, vecLengths, n_b,
+                     nOuterTolerance, nInnerTolerance);
+    const bool found = SearchExtension(walk);
+    if (!found) {
+        // Nothing of a failed group stays marked.
+        m_vecUsed = walk.usedBefore;
+        return 0;
+    }
+    for (uint32_t k = 0; k < walk.m; ++k) {
+        vecExtensions[k].bases = walk.vecResult[k].bases;
+        // Members known from the start are in the pool already, or are
+        // partial texts of sequences still to be generated.
+        if (!walk.vecCompleteAtStart[k]) m_pPool->push_back(vecExtensions[k]);
+    }
+    m_vecComplete.assign(walk.m, true);
+    return walk.m - walk.c0;
+}
+
+bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
+    const uint32_t n = w.n, m = w.m, np = w.np, maxLen = w.maxLen, T = w.T;
+    const int32_t mode = AcceptanceMode();
+    WalkMarks marks(*this, w);
+
+    // A member letter that fits no base (u, or a letter outside the IUPAC
+    // set) leaves that step without any choice: the group cannot succeed.
+    for (uint32_t k = 0; k < m; ++k) {
+        if (w.vecCompleteAtStart[k]) continue;
+        const uint32_t first = w.vecMemberStart[k];
+        const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+        const uint32_t steps = w.vecFinishStep[k] - maxLen + w.vecLengths[k];
+        for (uint32_t s = 0; s < steps; ++s) {
+            bool given = false;
+            for (uint32_t l = first; l < end && !given; ++l) {
+                if (s >= w.vecPathSteps[l]) continue;
+                const char letter = w.vecPathTemplates[l][n + s];
+                given = IsConcreteLetter(letter);
+                // 3' letters that the member's own bases supply are always known.
+                const uint32_t j = s - w.vecLengths[k];
+                if (s >= w.vecLengths[k]) {
+                    for (const auto* map : {&mapSameBase3End, &mapComplBase3End}) {
+                        const auto e = map->find(static_cast<int32_t>(l));
+                        if (e != map->end() && j >= static_cast<uint32_t>(e->second)) given = true;
+                    }
+                }
+            }
+            const char firstLetter = s < w.vecPathSteps[first] ? w.vecPathTemplates[first][n + s] : 'n';
+            if (!given && !MatchesSomeBase(firstLetter)) {
+                Trace("Template letter matches no base!", 4);
+                return false;
+            }
+        }
+    }
+
+    std::vector<char> vecLetter(np);
+    std::vector<bool> vecRelevant(np), vecFixed(np), vecResting(m), vecMoving(m);
+    std::vector<uint32_t> vecSameSeq(np);
+    std::vector<bool> vecPassed(m, false);
+    uint32_t p = 0;
+
+    while (p < T) {
+        bool failed = false;
+        // 1. Letters.
+        for (uint32_t l = 0; l < np; ++l) {
+            const uint32_t k = w.vecPathMember[l];
+            const uint32_t pos = w.vecPos[k] + n;
+            char letter = (p < m_vecFrozenUntil[k] && p < maxLen) ? w.vecSequence[k][pos]
+                                                                  : w.vecPathTemplates[l][pos];
+            if (p >= maxLen) {
+                const auto same3 = mapSameBase3End.find(static_cast<int32_t>(l));
+                if (same3 != mapSameBase3End.end() && p >= same3->second + maxLen)
+                    letter = w.vecSequence[k][n - same3->second - maxLen + p];
+                const auto compl3 = mapComplBase3End.find(static_cast<int32_t>(l));
+                if (compl3 != mapComplBase3End.end() && p >= compl3->second + maxLen)
+                    letter = w.vecSequence[k].ReverseComplement()[n - compl3->second - maxLen + p - 1];
+            }
+            vecLetter[l] = letter;
+        }
+        // 2. Step flags.
+        const bool bFraying = m_bNoFraying && (p == 0 || p + 1 == maxLen);
+        const uint64_t ends = static_cast<uint64_t>(maxLen) + n - 1;
+        const bool bOuterTolerance =
+            p < w.nOuterTolerance || (p + static_cast<uint64_t>(w.nOuterTolerance) >= ends && p < ends);
+        const bool bInnerTolerance =
+            (w.nInnerTolerance < n && p + 1 + w.nInnerTolerance >= n && p + 1 < n) ||
+            (p >= maxLen && p - maxLen < w.nInnerTolerance);
+        const bool bCore = p + 1 >= n && p < maxLen;
+        // 3., 4., 5. Relevance, resting members and same-sequence links.
+        for (uint32_t k = 0; k < m; ++k) {
+            vecResting[k] = MemberRests(w, k, p);
+            vecMoving[k] = !vecResting[k];
+        }
+        for (uint32_t l = 0; l < np; ++l) {
+            const uint32_t row = w.vecPos[w.vecPathMember[l]];
+            vecRelevant[l] = row < T && w.vecRelevanceMatrix[row][l];
+            vecFixed[l] = row < T && w.vecFixingMatrix[row][l];
+            if (p > maxLen / 2) {
+                vecSameSeq[l] = vecSameSeq3End[l][p >= maxLen ? p - maxLen : 0];
+            } else {
+                vecSameSeq[l] = vecSameSeq5End[l][p + 1 < n ? p + 1 : n - 1];
+            }
+        }
+        // 6.
+        if (m_nVerbosity >= 4) {
+            Trace("Pos = " + std::to_string(p), 4);
+            for (uint32_t k = 0; k < m; ++k)
+                Trace("vecPos[" + std::to_string(k) + "] = " + std::to_string(w.vecPos[k]), 4);
+        }
+        // 7.
+        if (!ChooseSuccessors(w.vecNode, w.vecNextNode, w.vecMemberStart, vecLetter, vecRelevant,
+                              vecFixed, vecResting, p, w.vecPos, maxLen, w.vecLengths,
+                              w.vecSequence, vecSameSeq, bFraying, bOuterTolerance,
+                              bInnerTolerance, bCore)) {
+            failed = true;
+        } else {
+            // 8.1
+            std::fill(m_vecGuilty.begin(), m_vecGuilty.end(), false);
+            // 8.2 Mark the windows that count and move on.
+            for (uint32_t l = 0; l < np; ++l) {
+                const uint32_t k = w.vecPathMember[l];
+                if (!vecMoving[k]) continue;
+                if (vecRelevant[l] && (!w.vecCompleteAtStart[k] || !bCore))
+                    marks.Hold(l, w.vecPos[k], w.vecNextNode[l]);
+                w.vecNode[l] = w.vecNextNode[l];
+                w.vecNodeStack[l].push_back(w.vecNode[l]);
+            }
+            // 8.3
+            ++p;
+            for (uint32_t k = 0; k < m; ++k) {
+                if (vecMoving[k]) ++w.vecPos[k];
+            }
+            // 8.4 The new base lands at index n + m_k - 1.
+            for (uint32_t k = 0; k < m; ++k) {
+                if (!w.vecCompleteAtStart[k] && vecMoving[k])
+                    WriteBaseStrand(w.vecSequence[k], w.vecPos[k], w.vecNode[w.vecMemberStart[k]]);
+            }
+            // 8.5 Usage counts of reuse acceptance.
+            if (mode != 0 && !m_vecUsageCount.empty()) {
+                for (uint32_t k = 0; k < m; ++k) {
+                    if (w.vecCompleteAtStart[k] || !vecMoving[k] || m_vecFrozenUntil[k] >= p) continue;
+                    const uint32_t first = w.vecMemberStart[k];
+                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                    for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
+                        if (!vecRelevant[l]) continue;
+                        ++m_vecUsageCount[w.vecNode[l]];
+                        ++m_vecUsageCount[m_vecComplement[w.vecNode[l]]];
+                    }
+                }
+            }
+            // 8.6 Forbidden patterns: a placed letter is fed; a context letter
+            // that is not known resets the states, since no pattern can be
+            // judged across it.
+            for (uint32_t l = 0; l < np; ++l) {
+                const uint32_t k = w.vecPathMember[l];
+                MatcherStates& states = m_vecForbiddenMatchers[l][p];
+                states = m_vecForbiddenMatchers[l][p - 1];
+                if (!vecMoving[k]) continue;
+                const uint32_t pos = w.vecPos[k] + n - 1;
+                const bool memberPart = pos < n + w.vecLengths[k];
+                if (!memberPart && !IsConcreteLetter(vecLetter[l])) {
+                    states = FreshMatcherStates();
+                    continue;
+                }
+                const char letter = "acgt"[w.vecNode[l] & 3u];
+                if (AdvanceForbiddenMatchers(states, &letter, w.vecFixedRuns[l][pos])) {
+                    failed = true;
+                    Trace("(Sub)sequence is forbidden!", 4);
+                    m_vecGuilty[k] = true;
+                }
+            }
+            // 9. Final checks of every generated member.
+            if (p == T) {
+                for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(n, w.vecLengths[k]);
+                for (uint32_t k = 0; k < m; ++k) {
+                    if (w.vecCompleteAtStart[k]) continue;
+                    const Sequence& result = w.vecResult[k];
+                    bool passed = true;
+                    if (m_vecGCGiven[k] && !Inside(result.GCRatio(), m_vecGCMin[k], m_vecGCMax[k])) {
+                        passed = false;
+                        Trace("GC ratio out of bounds!", 4);
+                    }
+                    if (m_vecTmGiven[k]) {
+                        double tm = result.Tm(m_nTmMethod, m_dSampleConc, m_dNaConc, m_dMgConc,
+                                              m_dFormamideConc, m_nSaltMethod);
+                        if (tm < 0.0) tm = 0.0;
+                        if (tm > 100.0) tm = 100.0;
+                        if (!Inside(tm, m_vecTmMin[k], m_vecTmMax[k])) {
+                            passed = false;
+                            Trace("Tm out of bounds!", 4);
+                        }
+                    }
+                    if (m_vecDGGiven[k]) {
+                        const int32_t method = (m_nTmMethod == 0 || m_nTmMethod == 1) ? 5 : m_nTmMethod;
+                        const double dg = result.DeltaG(method, m_dNaConc, m_dMgConc, m_nSaltMethod);
+                        if (!Inside(dg, m_vecDGMin[k], m_vecDGMax[k])) {
+                            passed = false;
+                            Trace("DeltaG out of bounds!", 4);
+                        }
+                    }
+                    if (!passed) {
+                        m_vecGuilty[k] = true;
+                        failed = true;
+                    }
+                    vecPassed[k] = passed;
+                }
+                if (m_dHomologyMax < 1.0 && !failed) {
+                    const bool off = false;
+                    for (uint32_t k = 0; k < m; ++k) {
+                        if (w.vecCompleteAtStart[k]) continue;
+                        const Sequence& result = w.vecResult[k];
+                        const Sequence reverse = result.ReverseComplement();
+                        for (const Sequence& entry : *m_pPool) {
+                            if (!(result.Homology(entry, off, off) <= m_dHomologyMax) ||
+                                !(reverse.Homology(entry, off, off) <= m_dHomologyMax)) {
+                                m_vecGuilty[k] = true;
+                                failed = true;
+                                vecPassed[k] = false;
+                                Trace("Homology out of bounds!", 4);
+                                break;
+                            }
+                        }
+                    }
+                    for (uint32_t k = 0; k < m; ++k) {
+                        if (w.vecCompleteAtStart[k] || !vecPassed[k]) continue;
+                        for (uint32_t j = 0; j < k; ++j) {
+                            if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
+                                m_vecGuilty[k] = true;
+                                failed = true;
+                                vecPassed[k] = false;
+                                Trace("Homology out of bounds!", 4);
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+            if (!failed) continue;
+        }
+
+        // 10. Backtracking from step p.
+        if (++w.nBacktracks > m_nBacktrackBudget) {
+            Trace("Search budget exhausted!", 4);
+            return false;
+        }
+        for (uint32_t k = 0; k < m; ++k) vecMoving[k] = !(p >= 1 && MemberRests(w, k, p - 1));
+        for (uint32_t k = 0; k < m; ++k) {
+            if (m_vecGuilty[k]) {
+                m_vecFrozenUntil[k] = 0;
+                // The windows this member gave up on earlier ways back, while
+                // it was innocent and kept them, are free again; so are its
+                // tries at this step, resting or not.
+                const uint32_t first = w.vecMemberStart[k];
+                const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
+                for (uint32_t l = first; l < end; ++l) {
+                    for (uint32_t row = kept; row < T; ++row) {
+                        if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);
+                    }
+                    if (p < T) {
+                        for (int b = 0; b < 4; ++b) m_vecTested[b][l][p] = false;
+                    }
+                }
+            } else if (m_vecFrozenUntil[k] < p) {
+                m_vecFrozenUntil[k] = p;
+            }
+        }
+        // 10.3 Usage counts of reuse acceptance.
+        if (mode != 0 && !m_vecUsageCount.empty()) {
+            const bool bCore = p + 1 >= n && p < maxLen;
+            for (uint32_t k = 0; k < m; ++k) {
+                if (!vecMoving[k] || !m_vecGuilty[k] || w.vecPos[k] == 0) continue;
+                const uint32_t row = w.vecPos[k] - 1;
+                const uint32_t first = w.vecMemberStart[k];
+                const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
+                    if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
+                    for (uint32_t node : {w.vecNode[l], m_vecComplement[w.vecNode[l]]}) {
+                        if (m_vecUsageCount[node] > 0) --m_vecUsageCount[node];
+                    }
+                }
+            }
+        }
+        // 10.5
+        if (p == 0) return false;
+        // 10.6, 10.7
+        --p;
+        for (uint32_t k = 0; k < m; ++k) {
+            if (vecMoving[k]) --w.vecPos[k];
+        }
+        for (uint32_t l = 0; l < np; ++l) {
+            const uint32_t k = w.vecPathMember[l];
+            if (!vecMoving[k]) continue;
+            const uint32_t x = w.vecNodeStack[l].back();
+            w.vecNodeStack[l].pop_back();
+            w.vecNode[l] = w.vecNodeStack[l].back();
+            if (!m_vecGuilty[k]) m_vecTested[x & 3u][l][p] = false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+// The check of a plain pool for n_b-uniqueness.
+#ifndef TARVIK_UNIQUENESS_CHECK_H
+#define TARVIK_UNIQUENESS_CHECK_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sequence/sequence.h"
+
+// The key of a base strand: two bits a letter, c 1, g 2, t 3 and every other
+// letter 0, the first letter most significant (unsigned 32-bit arithmetic).
+uint32_t BaseStrandKey(const Sequence& strand);
+
+// For every n_b from lower to upper writes to `out` the groups of base strands
+// of length n_b that occur, counted together with their reverse complement,
+// at least twice in the pool (a self-complementary strand already once).
+// `ids` labels the sequences (empty: sequence numbers). The pool must be
+// cleaned: letters a, c, g and t in either case only. Bounds above 16 or
+// upper below lower (as unsigned numbers) are refused with an error line and
+// nothing is written.
+void AnalyzeUniqueness(const std::vector<std::string>& ids, const std::vector<Sequence>& pool,
+                       std::FILE* out, const uint32_t& lower, const uint32_t& upper,
+                       const bool& separate, const bool& rtf);
+
+#endif

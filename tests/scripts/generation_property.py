@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""Property test of the generation run, end to end.
+
+Every design of a fixed set (CONCAT chains, 3WJ and 4WJ, complemented arms,
+self-complementary junctions, wildcard masks, forbidden lists, each switch,
+Tm and DG windows, a violation tolerance) is generated with many seeds
+through the test driver `mvlrun`. After every successful run:
+
+- every generated text has its length, holds only a, c, g and t, matches its
+  mask, keeps its GC, Tm and DG windows, contains no forbidden pattern and no
+  strand a switch rules out outside its given letters;
+- `tarvik -d`, run on the design with the generated texts as masks, reports
+  no base strand of length n_b that reappears with a generated letter in it
+  (only repeats inside letters known beforehand, and with a tolerance t
+  repeats whose generated letters lie within t letters of a sequence end).
+
+A run that reports failure must say why (the failure text).
+
+The runs use group mode 1 (the colouring, the run's default) and mode 0 (one
+sequence a group), which never generate two neighbours together. In one
+group (mode 2) the strands across the junction of two members are not
+constrained: each member's context on that side is the other's unknown text.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import design_report_model as model  # noqa: E402
+
+IUPAC = {
+    "a": "a", "c": "c", "g": "g", "t": "t", "u": "t",
+    "r": "ag", "y": "ct", "s": "cg", "w": "at", "k": "gt", "m": "ac",
+    "b": "cgt", "d": "agt", "h": "act", "v": "acg", "n": "acgt",
+}
+
+
+class Seq:
+    def __init__(self, name, mask=None, length=None, gc=None, tm=None, dg=None):
+        self.name = name
+        self.mask = mask
+        self.length = len(mask) if mask is not None and length is None else (length or 0)
+        self.gc, self.tm, self.dg = gc, tm, dg
+
+    def declaration(self):
+        props = []
+        if self.mask is not None:
+            props.append('seq_mask = "%s";' % self.mask)
+        if self.length and (self.mask is None or self.length != len(self.mask)):
+            props.append("length = %d;" % self.length)
+        for key, window in (("GC_ratio", self.gc), ("Tm", self.tm), ("DG", self.dg)):
+            if window is not None:
+                props.append("%s = [%s;%s];" % (key, window[0], window[1]))
+        if not props:
+            props.append("GC_ratio = [0;1];")
+        return "sequence %s { %s }\n" % (self.name, " ".join(props))
+
+
+class Case:
+    def __init__(self, name, seqs, junctions, nb, pool="", forbidden=(), switches=(),
+                 tolerance=0, tm_method=5, base_gc=None):
+        self.name, self.seqs, self.junctions, self.nb = name, seqs, junctions, nb
+        self.pool, self.forbidden, self.switches = pool, list(forbidden), list(switches)
+        self.tolerance, self.tm_method, self.base_gc = tolerance, tm_method, base_gc
+
+    def text(self, masks=None):
+        out = []
+        for s in self.seqs:
+            if masks is not None and masks.get(s.name):
+                out.append('sequence %s { seq_mask = "%s"; }\n' % (s.name, masks[s.name]))
+            elif masks is not None:
+                out.append("sequence %s { GC_ratio = [0;1]; }\n" % s.name)
+            else:
+                out.append(s.declaration())
+        props = ["n_uniqueness = %d;" % self.nb]
+        if self.forbidden:
+            props.append("forbidden = %s;" % ", ".join('"%s"' % f for f in self.forbidden))
+        for sw in self.switches:
+            props.append("%s = true;" % sw)
+        if self.tolerance:
+            props.append("violation_tolerance = %d;" % self.tolerance)
+        if self.tm_method != 5:
+            props.append("Tm_method = %s;" % ["Wallace", "PercentGC", "NNBreslauer", "NNSugimoto",
+                                               "NNSantaLucia", "NNUnified", "NNTanaka"][self.tm_method])
+        if self.base_gc is not None:
+            props.append("Base_strand_GC = [%s;%s];" % self.base_gc)
+        out.append("pool p { %s }\n" % " ".join(props))
+        keyword = {2: "CONCAT", 3: "3WJ", 4: "4WJ"}
+        for arms in self.junctions:
+            parts = ["complement(%s)" % a[1:] if a.startswith("/") else a for a in arms]
+            out.append("%s %s;\n" % (keyword[len(arms)], ", ".join(parts)))
+        return "".join(out)
+
+
+def cases():
+    S = Seq
+    return [
+        Case("chain", [S("a", length=10), S("b", length=10), S("c", length=10)],
+             [("a", "b"), ("b", "c")], 5),
+        Case("three-way", [S("x", length=8, gc=(0.25, 0.75)), S("y", length=8), S("z", length=8)],
+             [("x", "/y", "z")], 4),
+        Case("four-way", [S("a", length=8), S("b", length=8), S("c", length=8), S("d", length=8)],
+             [("a", "b", "c", "d")], 4),
+        Case("complemented-arms", [S("a", length=9), S("b", length=9), S("c", length=9)],
+             [("/a", "/b"), ("/c", "b"), ("a", "/c")], 5),
+        Case("self-junctions-even", [S("s", length=10), S("t", length=10)],
+             [("s", "/s"), ("/t", "t")], 4),
+        Case("self-junctions-odd", [S("s", length=11), S("t", length=11)],
+             [("s", "/s"), ("/t", "t"), ("s", "t")], 5),
+        Case("wildcard-masks", [S("f", "ggaatc"), S("m1", "nnsswwnnrryy"), S("m2", "aacgnnnnnn"),
+                                S("m3", "nnnnkkmm")],
+             [("f", "m1"), ("m1", "m2"), ("m2", "/m3")], 4),
+        Case("fixed-between", [S("left", length=8), S("f", "acgttgca"), S("right", length=8)],
+             [("left", "f"), ("f", "right")], 4),
+        Case("forbidden", [S("a", length=12), S("b", length=12)], [("a", "b")], 5,
+             forbidden=["gggg", "aatt", "ccwcc"]),
+        Case("no-GGG", [S("a", length=12), S("b", length=12)], [("a", "b")], 5, switches=["no_GGG"]),
+        Case("no-AuG", [S("a", length=12), S("b", length=12)], [("a", "b")], 5, switches=["no_AuG"]),
+        Case("no-GUG", [S("a", length=12), S("b", length=12)], [("a", "b")], 5, switches=["no_GUG"]),
+        Case("no-UUG", [S("a", length=12), S("b", length=12)], [("a", "b")], 5, switches=["no_UUG"]),
+        Case("no-shorties", [S("a", length=12), S("b", length=12), S("short", "acg")],
+             [("a", "b")], 5, switches=["no_shorties"]),
+        Case("no-fraying", [S("a", length=12), S("b", length=12)], [("a", "b")], 5,
+             switches=["no_fraying"]),
+        Case("base-strand-gc", [S("a", length=12), S("b", length=12)], [("a", "b")], 5,
+             base_gc=(0.4, 0.6)),
+        Case("tm-and-dg", [S("a", length=14, tm=(30, 60)), S("b", length=14, dg=(-22, -12))],
+             [("a", "b")], 5, tm_method=4),
+        Case("tolerance", [S("a", length=10), S("b", length=10), S("c", length=10)],
+             [("a", "b"), ("b", "c"), ("c", "a")], 4, tolerance=1),
+    ]
+
+
+def matches(letter, mask_letter):
+    return letter in IUPAC.get(mask_letter.lower(), "")
+
+
+def given(case, name, pos):
+    """The letter at pos of sequence name was known before the run."""
+    s = next(x for x in case.seqs if x.name == name)
+    return s.mask is not None and pos < len(s.mask) and s.mask[pos].lower() in "acgt"
+
+
+def thermo(probe, text, method):
+    line = "%s 0 %d 1e-9 0.12 0 0 3\n" % (text, method)
+    out = subprocess.run([probe], input=line.encode(), capture_output=True, check=True).stdout
+    fields = out.decode().split("\t")
+    return float(fields[1]), float(fields[7])  # Tm, DeltaG
+
+
+def check_texts(case, texts, probe):
+    """Problems of the generated texts themselves."""
+    problems = []
+    rules = {"no_GGG": ("ggg", "ccc"), "no_AuG": ("atg", "cat"), "no_GUG": ("gtg", "cac"),
+             "no_UUG": ("ttg", "caa")}
+    for s in case.seqs:
+        text = texts.get(s.name, "")
+        if s.length == 0:
+            continue
+        if len(text) != s.length:
+            problems.append("%s: length %d, wanted %d" % (s.name, len(text), s.length))
+            continue
+        if any(c not in "acgt" for c in text.lower()):
+            problems.append("%s: letters other than a, c, g, t: %s" % (s.name, text))
+        if s.mask is not None:
+            bad = [i for i, (c, m) in enumerate(zip(text.lower(), s.mask)) if not matches(c, m)]
+            if bad:
+                problems.append("%s: %s does not match its mask %s" % (s.name, text, s.mask))
+        if s.gc is not None:
+            gc = sum(c in "gc" for c in text.lower()) / len(text)
+            if not s.gc[0] <= gc <= s.gc[1]:
+                problems.append("%s: GC %.3f outside %s" % (s.name, gc, s.gc))
+        if s.tm is not None or s.dg is not None:
+            tm, _ = thermo(probe, text, case.tm_method)
+            _, dg = thermo(probe, text, 5 if case.tm_method in (0, 1) else case.tm_method)
+            tm = min(max(tm, 0.0), 100.0)
+            if s.tm is not None and not s.tm[0] <= tm <= s.tm[1]:
+                problems.append("%s: Tm %.2f outside %s" % (s.name, tm, s.tm))
+            if s.dg is not None and not s.dg[0] <= dg <= s.dg[1]:
+                problems.append("%s: DG %.2f outside %s" % (s.name, dg, s.dg))
+
+        def free(start, length):
+            return any(not given(case, s.name, p) for p in range(start, start + length))
+
+        for pattern in case.forbidden:
+            for i in range(len(text) - len(pattern) + 1):
+                if all(matches(c, m) for c, m in zip(text[i:].lower(), pattern)) and free(i, len(pattern)):
+                    problems.append("%s: forbidden %s at %d in %s" % (s.name, pattern, i, text))
+        for switch in case.switches:
+            for bad in rules.get(switch, ()):
+                # The rule forbids every window of n_b holding the triple.
+                for i in range(len(text) - 2):
+                    if text[i:i + 3].lower() == bad and free(i, 3):
+                        problems.append("%s: %s holds %s at %d under %s" % (s.name, text, bad, i, switch))
+        if case.base_gc is not None:
+            nb = case.nb
+            for i in range(len(text) - nb + 1):
+                w = text[i:i + nb].lower()
+                gc = sum(c in "gc" for c in w) / nb
+                if not case.base_gc[0] <= gc <= case.base_gc[1] and free(i, nb):
+                    problems.append("%s: window %s has GC %.2f" % (s.name, w, gc))
+    return problems
+
+
+def provenance_entries(case, texts):
+    """The report's pool entries with, for every letter, (sequence, position)."""
+    d = model.Design()
+    for s in case.seqs:
+        d.names.append(s.name)
+        t = texts.get(s.name, "")
+        d.masks.append(t if t else None)
+        d.lengths.append(len(t))
+    index = {n: i for i, n in enumerate(d.names)}
+    for arms in case.junctions:
+        d.junction([index[a.lstrip("/")] for a in arms], [a.startswith("/") for a in arms])
+    n = d.n
+    nb = case.nb
+
+    def letters(node):
+        i = node if node < n else node - n
+        t = d.masks[i] or ""
+        # (letter, node, sequence name, position in the sequence)
+        own = [(c, node, d.names[i], p) for p, c in enumerate(t)]
+        if node < n:
+            return own
+        return [(model.COMPLEMENT[c], node, name, p) for c, _, name, p in reversed(own)]
+
+    def contexts(s, compl, upstream):
+        # The walk of the report, on letters that remember where they came from.
+        start = s + n if compl else s
+        stack = [(start, letters(start), [start], [] if letters(start) else [start])]
+        out = []
+        while stack:
+            node, text, path, tail = stack.pop()
+            if len(text) >= nb:
+                out.append((text, path))
+                continue
+            pushed = 0
+            for y in d.neighbours(node, upstream):
+                u = letters(y)
+                if not u and y in tail:
+                    continue
+                ntail = tail + [y] if not u else []
+                if upstream:
+                    stack.append((y, u + text, [y] + path, ntail))
+                else:
+                    stack.append((y, text + u, path + [y], ntail))
+                pushed += 1
+            if pushed == 0:
+                out.append((text, path))
+        return [((t[len(t) - nb:] if len(t) > nb else t) if upstream else t[:nb], p) for t, p in out]
+
+    entries = []
+    for i in range(n):
+        entries.append((d.names[i], letters(i)))
+    side = nb - 1
+    for u in range(n):
+        m = letters(u)
+        for key, compl, five in (("pred", False, True), ("p5", True, True),
+                                 ("succ", False, False), ("p3", True, False)):
+            for x in d.get(key, u) or []:
+                for c, p in contexts(x, compl, five):
+                    full = len(c) == nb
+                    if five:
+                        strand = (c[1:] if full else c) + m[:side]
+                        drop = full and len(p) >= 2 and c[0][1] != c[1][1]
+                        names = p[1:] if drop else p
+                        label = " - ".join(d.node_name(v) for v in names) + " - " + d.names[u]
+                    else:
+                        strand = m[len(m) - min(side, len(m)):] + c[:side]
+                        drop = full and len(p) >= 2 and c[-1][1] != c[-2][1]
+                        names = p[:-1] if drop else p
+                        label = d.names[u] + "".join(" - " + d.node_name(v) for v in names)
+                    entries.append((label, strand))
+    return entries
+
+
+def check_uniqueness(case, texts, tarvik, tmp):
+    """Problems in tarvik's report of the generated design."""
+    path = os.path.join(tmp, "generated.mvl")
+    with open(path, "w") as f:
+        f.write(case.text(texts))
+    run = subprocess.run([tarvik, "-s", "-d", path], capture_output=True, timeout=60)
+    if run.returncode != 0:
+        return ["tarvik -d failed: %s" % run.stderr.decode()]
+    out = run.stdout.decode()
+    table = out[out.index("Length\tBase strand"):].split("\n")[2:]
+    entries = provenance_entries(case, texts)
+    by_key = {}
+    for label, strand in entries:
+        by_key.setdefault((label, "".join(letter[0] for letter in strand)), strand)
+    lengths = {s.name: len(texts.get(s.name, "")) for s in case.seqs}
+    t = case.tolerance
+
+    def tolerated(name, pos):
+        return t > 0 and (pos < t or pos >= lengths[name] - t)
+
+    count = len(case.seqs)
+
+    def mirror(place):
+        # The same letters read on the other strand.
+        return tuple((node + count if node < count else node - count, name, p)
+                     for node, name, p in reversed(place))
+
+    problems = []
+    group = []
+    for line in table + [""]:
+        if line:
+            group.append(line.split("\t"))
+            continue
+        # The places of the design that the group's occurrences stand for: an
+        # occurrence read in several strands, or on the other strand, is one
+        # place.
+        places = {}
+        for row in group:
+            _, strand, _, label, pos, sequence, _ = row
+            letters = by_key.get((label, sequence))
+            if letters is None:
+                problems.append("row without an entry: %s" % "\t".join(row))
+                continue
+            place = tuple((node, name, p) for _, node, name, p in letters[int(pos):int(pos) + case.nb])
+            places.setdefault(min(place, mirror(place)), place)
+        generated = []
+        for place in places.values():
+            free = [(name, p) for _, name, p in place if not given(case, name, p)]
+            if free and not all(tolerated(name, p) for name, p in free):
+                generated.append(place)
+        # One place that is its own mirror (the middle of a junction of a
+        # sequence with its own reverse complement) is self-complementary
+        # by the design.
+        alone = len(places) == 1 and all(p == mirror(p) for p in places.values())
+        if generated and not alone:
+            problems.append("reappearing base strand with generated letters:\n  " +
+                            "\n  ".join("\t".join(r) for r in group))
+        group = []
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True)
+    ap.add_argument("--tests-bin", required=True)
+    ap.add_argument("--seeds", type=int, default=12)
+    opts = ap.parse_args()
+    tarvik = os.path.join(opts.bin, "tarvik")
+    driver = os.path.join(opts.tests_bin, "mvlrun")
+    probe = os.path.join(opts.tests_bin, "thermo_probe")
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for case in cases():
+            design = os.path.join(tmp, case.name + ".mvl")
+            with open(design, "w") as f:
+                f.write(case.text())
+            generated = 0
+            for seed in range(1, opts.seeds + 1):
+                mode = seed % 2  # breadth first, colouring
+                run = subprocess.run([driver, design, str(seed), str(mode)], capture_output=True,
+                                     timeout=120)
+                where = "%s seed %d mode %d" % (case.name, seed, mode)
+                if run.returncode != 0:
+                    failures.append("%s: driver status %d: %s" % (where, run.returncode,
+                                                                  run.stderr.decode()))
+                    continue
+                lines = run.stdout.decode().split("\n")
+                result = lines[0] == "result 1"
+                error = lines[1][len("error "):]
+                texts = dict(line.split("\t", 1) for line in lines[3:] if "\t" in line)
+                if not result:
+                    if not error.startswith("failed to generate sequences "):
+                        failures.append("%s: failed without saying why: %r" % (where, error))
+                    continue
+                generated += 1
+                problems = check_texts(case, texts, probe) + check_uniqueness(case, texts, tarvik, tmp)
+                for p in problems:
+                    failures.append("%s: %s" % (where, p))
+            if generated == 0:
+                failures.append("%s: no seed generated the design" % case.name)
+    for f in failures[:20]:
+        print(f)
+    if failures:
+        print("%d problems" % len(failures))
+        return 1
+    print("%d designs hold their constraints" % len(cases()))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compiler/mvl_compiler.h"
+#include "design_fixture.h"
+
+namespace {
+
+using design::Concat;
+using design::Masked;
+using design::Unmasked;
+using Rows = std::vector<std::vector<uint32_t>>;
+using Triple = MVLGenerator::PathTriple;
+
+// What a run does before its groups: the strand lists and the generator's
+// pool, seed and pointers.
+void Prepare(MVLCompiler& compiler, const MVLDescription& d) {
+    compiler.SetDescription(&d);
+    compiler.PrepareJunctionStrands();
+    compiler.m_generator.SetRandomSeed(7);
+    compiler.m_generator.m_pPool = &compiler.m_vecConcreteStrands;
+    compiler.m_generator.m_pMaskedStrands = &compiler.m_vecMaskedStrands;
+}
+
+bool OnlyBases(const std::string& text) {
+    return text.find_first_not_of("acgt") == std::string::npos;
+}
+
+bool Contains(const std::vector<Sequence>& list, const std::string& text) {
+    for (const Sequence& s : list) {
+        if (s.bases == text) return true;
+    }
+    return false;
+}
+
+TEST(GroupGeneration, GroupsThatNeedNothingLeaveTheGeneratorAlone) {
+    MVLDescription d;
+    const uint32_t fixed = Masked(d, "fixed", "acgtt");
+    const uint32_t zero = Unmasked(d, "zero", 0);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);  // no pool pointer: a call of the generator would throw
+    EXPECT_TRUE(compiler.GenerateSequenceGroup({}));
+    EXPECT_TRUE(compiler.GenerateSequenceGroup({fixed}));
+    EXPECT_TRUE(compiler.GenerateSequenceGroup({zero, fixed}));
+    EXPECT_FALSE(compiler.m_vecIsFixed[zero]);
+    EXPECT_TRUE(compiler.m_generator.m_vecGCMin.empty());
+    EXPECT_EQ(compiler.m_nGenerated, 0);
+    EXPECT_THROW(compiler.GenerateSequenceGroup({9}), std::string);
+}
+
+TEST(GroupGeneration, MembersSharingAFixedPredecessor) {
+    MVLDescription d;
+    const uint32_t a = Masked(d, "A", "ccaattgg");
+    const uint32_t b = Unmasked(d, "B", 6);
+    const uint32_t c = Unmasked(d, "C", 6);
+    Concat(d, a, b);
+    Concat(d, a, c);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+
+    ASSERT_TRUE(compiler.GenerateSequenceGroup({b, c})) << compiler.m_strError;
+    // C is generated too, so it is no companion of B: paths 0 (B) and 1 (C),
+    // both behind A's last four letters and before an empty 3' context.
+    EXPECT_EQ(compiler.m_generator.vecSameSeq5End, (Rows{{1, 1, 1, 1}, {0, 0, 0, 0}}));
+    EXPECT_EQ(compiler.m_generator.vecSameSeq3End, (Rows{{1, 1, 1, 1}, {0, 0, 0, 0}}));
+    EXPECT_EQ(compiler.m_generator.m_vecGCMin.size(), 2u);
+    EXPECT_EQ(compiler.m_nGenerated, 2);
+    for (const uint32_t id : {b, c}) {
+        EXPECT_TRUE(compiler.m_vecIsFixed[id]);
+        const std::string& text = compiler.m_mapFixedSequences.at(id).bases;
+        EXPECT_EQ(text.size(), 6u);
+        EXPECT_TRUE(OnlyBases(text)) << text;
+        // The strand across the new junction: A's context and n_b letters of the text.
+        EXPECT_TRUE(Contains(compiler.m_vecConcreteStrands, "ttgg" + text.substr(0, 4)));
+    }
+}
+
+TEST(GroupGeneration, CompanionsComeFirstWithTheirKnownLetters) {
+    struct Case {
+        const char* mask;  // C's mask
+        size_t entries;    // companions and members handed over
+    };
+    // C fixed, C whose concrete letters start its mask, C that starts with wildcards.
+    const Case cases[] = {{"ttgca", 2}, {"acnnn", 2}, {"nnnac", 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mask);
+        MVLDescription d;
+        const uint32_t a = Masked(d, "A", "ccaattgg");
+        const uint32_t b = Unmasked(d, "B", 6);
+        const uint32_t c = Masked(d, "C", k.mask);
+        d.m_vecSequenceDecls[b]->m_dGCMin = 0.2;
+        d.m_vecSequenceDecls[c]->m_dGCMin = 0.1;
+        Concat(d, a, b);
+        Concat(d, a, c);
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        compiler.GenerateSequenceGroup({b});
+        const std::vector<double> expected =
+            k.entries == 2 ? std::vector<double>{0.1, 0.2} : std::vector<double>{0.2};
+        EXPECT_EQ(compiler.m_generator.m_vecGCMin, expected);
+        EXPECT_EQ(compiler.m_generator.vecSameSeq5End.size(), k.entries);
+    }
+}
+
+TEST(GroupGeneration, SelfJunctionsMirrorTheirWindows) {
+    struct Case {
+        int32_t nb;
+        bool fivePrime;  // complement(j), j; else j, complement(j)
+        std::multimap<int32_t, int32_t> compl5, compl3;
+        std::set<Triple> pairs5, pairs3;
+    };
+    const Case cases[] = {
+        {4, true, {{0, 0}}, {}, {Triple(0, 1, 0)}, {}},
+        {5, true, {{0, 0}}, {}, {}, {}},
+        {4, false, {}, {{0, 0}}, {}, {Triple(0, 7, 0)}},  // 6 + 4 / 2 - 1
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.nb) + (k.fivePrime ? " 5'" : " 3'"));
+        MVLDescription d;
+        const uint32_t j = Unmasked(d, "j", 6);
+        Concat(d, j, j, k.fivePrime, !k.fivePrime);
+        design::Pool(d, k.nb);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        compiler.GenerateSequenceGroup({j});
+        EXPECT_EQ(compiler.m_generator.mapComplBase5End, k.compl5);
+        EXPECT_EQ(compiler.m_generator.mapComplBase3End, k.compl3);
+        EXPECT_TRUE(compiler.m_generator.mapSameBase5End.empty());
+        EXPECT_EQ(compiler.m_generator.setInterSeqPair5End, k.pairs5);
+        EXPECT_EQ(compiler.m_generator.setInterSeqPair3End, k.pairs3);
+    }
+}
+
+TEST(GroupGeneration, JunctionArmEnds) {
+    using End = MVLGenerator::MemberPosition;
+    // 3WJ a, b, c with b fixed: a and c are members 0 and 1.
+    {
+        MVLDescription d;
+        const uint32_t a = Unmasked(d, "a", 6);
+        const uint32_t b = Masked(d, "b", "gttacg");
+        const uint32_t c = Unmasked(d, "c", 6);
+        d.Add3WJ(a, b, c, 0, 0, 0);
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        compiler.GenerateSequenceGroup({a, c});
+        EXPECT_EQ(compiler.m_generator.mmpFixedEndBase,
+                  (std::multimap<End, char>{{End(0, 0), 'g'}, {End(1, 0), 'g'}}));
+        EXPECT_EQ(compiler.m_generator.mmpSameOrientationEnd,
+                  (std::multimap<End, End>{{End(0, 0), End(1, 0)}, {End(1, 0), End(0, 0)}}));
+        EXPECT_TRUE(compiler.m_generator.mmpMixedOrientationEnd.empty());
+    }
+    // 3WJ a, complement(b), c: b's arm end is its last letter, g, complemented.
+    // With b's length above its mask the arm end names no letter.
+    for (const uint32_t length : {6u, 10u}) {
+        MVLDescription d;
+        const uint32_t a = Unmasked(d, "a", 6);
+        const uint32_t b = Masked(d, "b", "gttacg");
+        d.m_vecSequenceDecls[b]->m_nLengthMax = length;
+        const uint32_t c = Unmasked(d, "c", 6);
+        d.Add3WJ(a, b, c, 0, 1, 0);
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        compiler.GenerateSequenceGroup({a, c});
+        const std::multimap<End, char> letters =
+            length == 6 ? std::multimap<End, char>{{End(0, 0), 'c'}, {End(1, 0), 'c'}}
+                        : std::multimap<End, char>{};
+        EXPECT_EQ(compiler.m_generator.mmpFixedEndBase, letters) << length;
+        EXPECT_EQ(compiler.m_generator.mmpSameOrientationEnd,
+                  (std::multimap<End, End>{{End(0, 0), End(1, 0)}, {End(1, 0), End(0, 0)}}));
+    }
+}
+
+TEST(GroupGeneration, FailureNamesTheWholeGroup) {
+    MVLDescription d;
+    const uint32_t a = Masked(d, "a", "acgtt");
+    Masked(d, "spare", "aacc");
+    const uint32_t b = Masked(d, "b", "ssss");  // only g or c, but no GC at all
+    SequenceProperties& rb = *d.m_vecSequenceDecls[b];
+    rb.m_dGCMin = rb.m_dGCMax = 0.0;
+    rb.m_bGCGiven = true;
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+    EXPECT_FALSE(compiler.GenerateSequenceGroup({b, a}));
+    EXPECT_EQ(compiler.m_strError, "failed to generate sequences  b a");
+    EXPECT_FALSE(compiler.m_vecIsFixed[b]);
+    EXPECT_EQ(compiler.m_nGenerated, 0);
+}
+
+TEST(GroupGeneration, GeneratedTextKeepsItsMaskAndItsStrandsJoinThePool) {
+    MVLDescription d;
+    const uint32_t a = Masked(d, "A", "gggg");
+    const uint32_t b = Masked(d, "B", "caagttcn");
+    Concat(d, a, b);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+    ASSERT_TRUE(compiler.GenerateSequenceGroup({b})) << compiler.m_strError;
+    const std::string text = compiler.m_mapFixedSequences.at(b).bases;
+    EXPECT_EQ(text.substr(0, 7), "caagttc");
+    EXPECT_TRUE(OnlyBases(text)) << text;
+    EXPECT_TRUE(Contains(compiler.m_vecConcreteStrands, "ggggcaag"));
+}
+
+TEST(GroupGeneration, LengthsBeyondTheLimitFail) {
+    MVLDescription d;
+    const uint32_t big = Unmasked(d, "big", 4294967295u);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+    EXPECT_FALSE(compiler.GenerateSequenceGroup({big}));
+    EXPECT_EQ(compiler.m_strError, "length of big above 1000000");
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+#include "generator/mvl_generator.h"
+
+#include <gtest/gtest.h>
+
+#include "group_fixture.h"
+#include "sequence/random_generator.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Design {
+    std::vector<Sequence> pool;
+    MVLGenerator g;
+    std::vector<Sequence> extensions;
+    uint32_t result = 0;
+
+    explicit Design(std::vector<std::string> poolTexts = {}) {
+        for (const std::string& t : poolTexts) pool.push_back(Dna(t));
+        g.SetPool(&pool);
+    }
+
+    uint32_t Extend(const Group& group, int32_t seed) {
+        LoadIsolated(g, group);
+        g.SetRandomSeed(seed);
+        extensions.clear();
+        for (const std::string& t : group.templates) extensions.push_back(Dna(t));
+        std::vector<Sequence> c5, c3;
+        for (const std::string& t : group.c5) c5.push_back(Dna(t));
+        for (const std::string& t : group.c3) c3.push_back(Dna(t));
+        result = g.CommonExtension(c5, extensions, c3, group.groupStart, group.lengths, group.nb,
+                                   group.tolerance, group.tolerance);
+        return result;
+    }
+};
+
+// Every window of length n that holds a base of a generated member and whose
+// letters are all known, on every path; together with the concrete windows
+// of the pool before the call, no two may be equal or complementary, and none
+// may be its own complement.
+void ExpectUnique(const Group& group, const std::vector<Sequence>& extensions,
+                  const std::vector<std::string>& poolBefore, const std::set<uint32_t>& skipMembers = {}) {
+    const uint32_t n = group.nb;
+    std::set<std::string> seen;
+    for (const std::string& entry : poolBefore) {
+        for (size_t i = 0; i + n <= entry.size(); ++i) {
+            const std::string w = Lower(entry.substr(i, n));
+            if (Concrete(w)) {
+                seen.insert(w);
+                seen.insert(ReverseComplementText(w));
+            }
+        }
+    }
+    // Windows inside a member are one place whatever its paths; windows that
+    // reach into a context are one place per path.
+    std::set<std::string> groupWindows;
+    auto add = [&](const std::string& w, const std::string& text) {
+        if (!Concrete(w)) return;
+        const std::string rc = ReverseComplementText(w);
+        EXPECT_NE(w, rc) << "self-complementary " << w << " in " << text;
+        EXPECT_EQ(seen.count(w), 0u) << "repeated " << w << " in " << text;
+        EXPECT_TRUE(groupWindows.insert(w).second) << "repeated " << w << " in " << text;
+        seen.insert(w);
+        seen.insert(rc);
+    };
+    for (size_t k = 0; k < extensions.size(); ++k) {
+        if (skipMembers.count(static_cast<uint32_t>(k))) continue;
+        const std::string text = Lower(extensions[k].bases);
+        for (size_t i = 0; i + n <= text.size(); ++i) add(text.substr(i, n), text);
+    }
+    for (size_t l = 0; l < group.c5.size(); ++l) {
+        size_t k = 0;
+        while (k < group.groupStart.size() && group.groupStart[k] <= l) ++k;
+        if (skipMembers.count(static_cast<uint32_t>(k))) continue;
+        const std::string& c5 = group.c5[l];
+        const std::string before = c5.size() > n - 1 ? c5.substr(c5.size() - (n - 1)) : c5;
+        const std::string after = group.c3[l].substr(0, n - 1);
+        const std::string text = Lower(before + extensions[k].bases + after);
+        const size_t memberStart = before.size();
+        const size_t memberEnd = memberStart + extensions[k].length();
+        for (size_t i = 0; i + n <= text.size(); ++i) {
+            const bool reachesMember = i + n > memberStart && i < memberEnd;
+            const bool insideMember = i >= memberStart && i + n <= memberEnd;
+            if (reachesMember && !insideMember) add(text.substr(i, n), text);
+        }
+    }
+}
+
+Group Single(uint32_t length, uint32_t nb) {
+    Group group;
+    group.c5 = {""};
+    group.c3 = {""};
+    group.templates = {""};
+    group.lengths = {length};
+    group.nb = nb;
+    return group;
+}
+
+TEST(ExtensionSearch, SeededSingleMemberIsReproducibleAndUnique) {
+    const std::vector<std::string> pool = {"acgtgcaattcg", "ggatccaa"};
+    const Group group = Single(20, 4);
+    std::set<std::string> outputs;
+    for (int32_t seed : {1, 2, 3, 77, -5}) {
+        Design a(pool), b(pool);
+        ASSERT_EQ(a.Extend(group, seed), 1u) << seed;
+        ASSERT_EQ(b.Extend(group, seed), 1u);
+        const std::string text = a.extensions[0].bases;
+        EXPECT_EQ(text, b.extensions[0].bases);
+        EXPECT_EQ(text.size(), 20u);
+        EXPECT_TRUE(Concrete(text)) << text;
+        ExpectUnique(group, a.extensions, pool);
+        // The member joins the pool, its windows and their complements stay used.
+        ASSERT_EQ(a.pool.size(), 3u);
+        EXPECT_EQ(a.pool.back().bases, text);
+        for (size_t i = 0; i + 4 <= text.size(); ++i) {
+            const uint32_t code = MVLGenerator::EncodeBaseStrand(Dna(text.substr(i, 4)));
+            EXPECT_TRUE(a.g.m_vecUsed[code]);
+            EXPECT_TRUE(a.g.m_vecUsed[a.g.m_vecComplement[code]]);
+        }
+        // The bound vectors filled with defaults are empty again.
+        EXPECT_TRUE(a.g.m_vecGCMin.empty() && a.g.m_vecDGMax.empty());
+        outputs.insert(text);
+    }
+    EXPECT_GT(outputs.size(), 1u);
+}
+
+TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
+    // n = 1: the pool uses every base.
+    Design a({"acgt"});
+    Group group = Single(3, 1);
+    group.templates = {"nnn"};
+    EXPECT_EQ(a.Extend(group, 4), 0u);
+    ASSERT_EQ(a.pool.size(), 1u);
+    EXPECT_EQ(a.extensions[0].bases, "nnn");
+    // A GC ratio that no strand of ten letters of this graph can reach: the
+    // search ends within its budget, and nothing of it stays marked.
+    Design b({"aaaa"});
+    Group hard = Single(10, 3);
+    b.g.SetGCGiven({true});
+    b.g.SetGCBounds({0.95}, {1.0});
+    b.g.m_nBacktrackBudget = 20000;
+    b.g.m_nBaseStrandLength = 3;
+    EXPECT_EQ(b.Extend(hard, 9), 0u);
+    ASSERT_EQ(b.pool.size(), 1u);
+    EXPECT_EQ(b.g.m_vecUsed.Count(), 2u);  // aaa and ttt of the pool
+    EXPECT_EQ(b.g.m_vecGCMin, std::vector<double>({0.95}));
+}
+
+TEST(ExtensionSearch, LetterWithoutBaseFailsAtOnce) {
+    Design a;
+    Group group = Single(8, 4);
+    group.templates = {"acgunnnn"};
+    LoadIsolated(a.g, group);
+    std::vector<Sequence> ext = {Dna("acgunnnn")};
+    ExtensionWalk walk;
+    a.g.CheckExtensionArguments({Dna("")}, ext, {Dna("")}, {}, {8}, 4);
+    a.g.PrepareExtension(walk, {Dna("")}, ext, {Dna("")}, {}, {8}, 4, 0, 0);
+    EXPECT_FALSE(a.g.SearchExtension(walk));
+    EXPECT_EQ(walk.nBacktracks, 0u);
+}
+
+TEST(ExtensionSearch, ShortMemberKeepsItsJunctionWindowsUnique) {
+    // Lengths 10 (no 3' context) and 6 (3' context gg): the short member takes
+    // its two junction windows after the long one has ended.
+    Group group;
+    group.c5 = {"", ""};
+    group.c3 = {"", "gg"};
+    group.templates = {"", ""};
+    group.lengths = {10, 6};
+    group.groupStart = {1};
+    group.nb = 3;
+    // The search keeps an innocent member's bases, so some seeds end without
+    // a solution; every solution found must hold the junction windows.
+    int found = 0;
+    for (int32_t seed = 1; seed <= 30; ++seed) {
+        Design a({"ccgtag"});
+        if (a.Extend(group, seed) == 0) continue;
+        ++found;
+        ExpectUnique(group, a.extensions, {"ccgtag"});
+    }
+    EXPECT_GE(found, 10);
+}
+
+TEST(ExtensionSearch, SharedContextNeedsDifferentJunctionWindows) {
+    // Two members after the same fixed sequence (its last letters acg): their
+    // paths are linked, and without tolerance the windows across the two
+    // junctions must differ.
+    Group group;
+    group.c5 = {"ttacg", "ttacg"};
+    group.c3 = {"", ""};
+    group.templates = {"", ""};
+    group.lengths = {7, 7};
+    group.groupStart = {1};
+    for (int32_t seed = 1; seed <= 30; ++seed) {
+        Design a;
+        a.g.SetSameSeq5End({{1, 1, 1, 1}, {0, 0, 0, 0}});
+        ASSERT_EQ(a.Extend(group, seed), 2u) << seed;
+        ExpectUnique(group, a.extensions, {});
+    }
+}
+
+TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
+    int found = 0;
+    for (int32_t seed = 1; seed <= 8; ++seed) {
+        Design a;
+        const Group group = Single(20, 4);
+        a.g.SetGCGiven({true});
+        a.g.SetTmGiven({true});
+        a.g.SetDGGiven({true});
+        a.g.SetGCBounds({0.45}, {0.55});
+        a.g.SetTmBounds({50.0}, {60.0});
+        a.g.SetDGBounds({-28.0}, {-20.0});
+        a.g.m_nBacktrackBudget = 100000;
+        if (a.Extend(group, seed) == 0) continue;
+        ++found;
+        const Sequence& s = a.extensions[0];
+        EXPECT_GE(s.GCRatio(), 0.45);
+        EXPECT_LE(s.GCRatio(), 0.55);
+        const double tm = s.Tm(5, 1e-9, 0.12, 0.0, 0.0, 3);
+        EXPECT_GE(tm, 50.0);
+        EXPECT_LE(tm, 60.0);
+        const double dg = s.DeltaG(5, 0.12, 0.0, 3);
+        EXPECT_GE(dg, -28.0);
+        EXPECT_LE(dg, -20.0);
+    }
+    EXPECT_GE(found, 4);
+    // A melting temperature above 100 counts as 100: a window reaching past
+    // 100 accepts it.
+    Design b;
+    Group gc = Single(24, 4);
+    b.g.SetTmGiven({true});
+    b.g.SetTmBounds({60.0}, {110.0});
+    b.g.m_dSampleConc = 1.0;
+    b.g.m_dNaConc = 1.0;
+    ASSERT_EQ(b.Extend(gc, 3), 1u);
+    // A value that is not a number fails every window.
+    Design c;
+    c.g.SetTmGiven({true});
+    c.g.SetTmBounds({0.0}, {100.0});
+    c.g.m_dSampleConc = -1.0;
+    c.g.m_nBacktrackBudget = 3000;
+    EXPECT_EQ(c.Extend(Single(8, 4), 3), 0u);
+}
+
+TEST(ExtensionSearch, HomologyBoundAndCompanionsInThePool) {
+    const std::string partner = "acgtgcaattcggatccaagtcatg";
+    for (int32_t seed = 1; seed <= 5; ++seed) {
+        Design a({partner});
+        a.g.m_dHomologyMax = 0.6;
+        ASSERT_EQ(a.Extend(Single(16, 3), seed), 1u);
+        const Sequence& s = a.extensions[0];
+        EXPECT_LE(s.Homology(Dna(partner), false, false), 0.6);
+        EXPECT_LE(s.ReverseComplement().Homology(Dna(partner), false, false), 0.6);
+    }
+    // A companion known from the start is in the pool as well: it is not
+    // compared with its own copy.
+    Group group;
+    group.c5 = {"", ""};
+    group.c3 = {"", ""};
+    group.templates = {"GATTACAGAT", ""};
+    group.lengths = {10, 8};
+    group.groupStart = {1};
+    Design b({"GATTACAGAT"});
+    b.g.m_dHomologyMax = 0.8;
+    ASSERT_EQ(b.Extend(group, 11), 1u);
+    EXPECT_EQ(b.extensions[0].bases, "GATTACAGAT");
+    // Only the generated member joins the pool.
+    ASSERT_EQ(b.pool.size(), 2u);
+    EXPECT_EQ(b.pool[1].bases, b.extensions[1].bases);
+}
+
+TEST(ExtensionSearch, MaskForbiddenPatternsAndFraying) {
+    for (int32_t seed = 1; seed <= 20; ++seed) {
+        Design a;
+        Group group = Single(14, 4);
+        group.templates = {"nnnnrrrryyyynn"};
+        a.g.m_vecForbiddenPatterns = {Dna("aaa"), Dna("gsg")};
+        a.g.m_bNoFraying = true;
+        ASSERT_EQ(a.Extend(group, seed), 1u) << seed;
+        const std::string s = a.extensions[0].bases;
+        EXPECT_TRUE(MVLGenerator::MatchesMask(a.extensions[0], Dna("nnnnrrrryyyynn"))) << s;
+        for (size_t i = 0; i + 3 <= s.size(); ++i) {
+            EXPECT_FALSE(MVLGenerator::MatchesMask(Dna(s.substr(i, 3)), Dna("aaa"))) << s;
+            EXPECT_FALSE(MVLGenerator::MatchesMask(Dna(s.substr(i, 3)), Dna("gsg"))) << s;
+        }
+        EXPECT_TRUE(s.front() == 'c' || s.front() == 'g') << s;
+        EXPECT_TRUE(s.back() == 'c' || s.back() == 'g') << s;
+        ExpectUnique(group, a.extensions, {});
+    }
+}
+
+TEST(ExtensionSearch, FixedStretchOfTheDesignIsTolerated) {
+    // The template itself holds the forbidden aaa: that occurrence is the
+    // design's, not the generator's.
+    Design a;
+    Group group = Single(10, 4);
+    group.templates = {"nnnaaannnn"};
+    a.g.m_vecForbiddenPatterns = {Dna("aaa")};
+    ASSERT_EQ(a.Extend(group, 5), 1u);
+    const std::string s = a.extensions[0].bases;
+    EXPECT_EQ(s.substr(3, 3), "aaa");
+    EXPECT_EQ(s.find("aaa", 4), std::string::npos) << s;
+    EXPECT_NE(s[2], 'a') << s;
+}
+
+TEST(ExtensionSearch, RandomGroupsGiveOnlyUniqueSolutions) {
+    // Groups of one to three members with contexts of their own, masks of
+    // wildcards and a small pool: whatever solution is found must keep every
+    // counted window unique.
+    RandomGenerator rng;
+    rng.SetSeed(-31);
+    auto below = [&](uint32_t count) { return static_cast<uint32_t>(rng.NextDouble() * count); };
+    auto text = [&](uint32_t length, const char* letters) {
+        std::string t;
+        const uint32_t choices = static_cast<uint32_t>(std::string(letters).size());
+        for (uint32_t i = 0; i < length; ++i) t += letters[below(choices)];
+        return t;
+    };
+    int found = 0;
+    for (int round = 0; round < 300; ++round) {
+        Group group;
+        group.nb = 3 + below(2);
+        const uint32_t members = 1 + below(3);
+        for (uint32_t k = 0; k < members; ++k) {
+            if (k > 0) group.groupStart.push_back(static_cast<uint32_t>(group.c5.size()));
+            const uint32_t paths = 1 + below(2);
+            for (uint32_t l = 0; l < paths; ++l) {
+                group.c5.push_back(below(3) == 0 ? "" : text(below(6), "acgt"));
+                group.c3.push_back(below(3) == 0 ? "" : text(below(6), "acgt"));
+            }
+            group.lengths.push_back(2 + below(8));
+            group.templates.push_back(below(2) == 0 ? "" : text(group.lengths.back(), "nnrykmsw"));
+        }
+        const std::vector<std::string> pool = {text(8, "acgt"), text(5, "acgt")};
+        Design a(pool);
+        a.g.m_nBacktrackBudget = 20000;
+        if (a.Extend(group, round + 1) == 0) continue;
+        ++found;
+        ASSERT_EQ(a.result, members);
+        for (uint32_t k = 0; k < members; ++k) {
+            ASSERT_EQ(a.extensions[k].length(), group.lengths[k]);
+            if (!group.templates[k].empty()) {
+                EXPECT_TRUE(MVLGenerator::MatchesMask(a.extensions[k], Dna(group.templates[k])));
+            }
+        }
+        ExpectUnique(group, a.extensions, pool);
+        if (::testing::Test::HasFailure()) {
+            std::string dump;
+            for (size_t l = 0; l < group.c5.size(); ++l) dump += group.c5[l] + "|" + group.c3[l] + " ";
+            FAIL() << "round " << round << " n " << group.nb << " paths " << dump;
+        }
+    }
+    EXPECT_GE(found, 100);
+}
+
+}  // namespace
