@@ -5,6 +5,7 @@
 // on success the generated texts fixed with the strands around them.
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -330,7 +331,14 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                     }
                     continue;
                 }
-                const auto k = std::find(b.vecMemberIds.begin(), b.vecMemberIds.end(), s);
+                // A partner that is generated in this group. A companion entry
+                // holds only the partner's known letters (already taken above),
+                // from its 5' or its 3' end, so a position of the partner names
+                // no letter of that entry: relating it would read another
+                // letter, or one beyond the entry.
+                const auto firstMember =
+                    b.vecMemberIds.begin() + static_cast<std::ptrdiff_t>(companions);
+                const auto k = std::find(firstMember, b.vecMemberIds.end(), s);
                 if (k != b.vecMemberIds.end()) {
                     const MVLGenerator::MemberPosition there(
                         static_cast<uint32_t>(k - b.vecMemberIds.begin()), q);

@@ -178,6 +178,30 @@ TEST(GroupGeneration, JunctionArmEnds) {
     }
 }
 
+// A partner arm end whose sequence is a companion (only its known letters
+// are handed over) relates to no entry: its letter there is unknown.
+TEST(GroupGeneration, ArmEndsOfACompanionBeyondItsKnownLetters) {
+    using End = MVLGenerator::MemberPosition;
+    MVLDescription d;
+    const uint32_t a = Unmasked(d, "a", 6);
+    const uint32_t c = Masked(d, "c", "acgnnn");  // companion of a through x: acg
+    const uint32_t x = Masked(d, "x", "ggggtt");
+    const uint32_t b = Masked(d, "b", "tatata");
+    Concat(d, x, a);
+    Concat(d, x, c);
+    d.Add3WJ(a, c, b, 0, 1, 0);  // (a, 0) meets (c, 5), where c holds an n
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+    ASSERT_NO_THROW(compiler.GenerateSequenceGroup({a}));
+    // Entries: c (acg), b (tatata), then the member a.
+    ASSERT_EQ(compiler.m_generator.m_vecGCMin.size(), 3u);
+    EXPECT_TRUE(compiler.m_generator.mmpMixedOrientationEnd.empty());
+    EXPECT_EQ(compiler.m_generator.mmpSameOrientationEnd,
+              (std::multimap<End, End>{{End(1, 0), End(2, 0)}}));
+    EXPECT_EQ(compiler.m_generator.mmpFixedEndBase, (std::multimap<End, char>{{End(2, 0), 't'}}));
+}
+
 TEST(GroupGeneration, FailureNamesTheWholeGroup) {
     MVLDescription d;
     const uint32_t a = Masked(d, "a", "acgtt");
