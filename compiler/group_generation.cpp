@@ -211,6 +211,13 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                          std::to_string(kMaxGeneratedLength);
             return false;
         }
+        // A length stated after the mask may cut it short; the mask's letters
+        // beyond that length have no place in the sequence.
+        if (record(j).HasSeqMask() && record(j).m_seqMask.length() > length) {
+            m_strError = "mask of " + description.GetSequenceName(j) + " longer than its length " +
+                         std::to_string(length);
+            return false;
+        }
         memberTaken[j] = true;
 
         for (const JunctionSide& side : JunctionSides(j)) {

@@ -244,4 +244,33 @@ TEST(GroupGeneration, LengthsBeyondTheLimitFail) {
     EXPECT_EQ(compiler.m_strError, "length of big above 1000000");
 }
 
+// seq_mask = "aacgnnnn"; length = 5;  The group fails with a text instead of
+// the generator's exception; a mask shorter than the length is filled up.
+TEST(GroupGeneration, MaskAndLaterLengthDisagree) {
+    for (const uint32_t length : {5u, 12u}) {
+        SCOPED_TRACE(length);
+        MVLDescription d;
+        const uint32_t s = Masked(d, "s", "aacgnnnn");
+        d.m_vecSequenceDecls[s]->m_nLengthMax = length;
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        const size_t pool = compiler.m_vecConcreteStrands.size();
+        bool generated = false;
+        ASSERT_NO_THROW(generated = compiler.GenerateSequenceGroup({s}));
+        if (length == 5) {
+            EXPECT_FALSE(generated);
+            EXPECT_EQ(compiler.m_strError, "mask of s longer than its length 5");
+            EXPECT_FALSE(compiler.m_vecIsFixed[s]);
+            EXPECT_EQ(compiler.m_vecConcreteStrands.size(), pool);
+        } else {
+            ASSERT_TRUE(generated) << compiler.m_strError;
+            const std::string& text = compiler.m_mapFixedSequences.at(s).bases;
+            EXPECT_EQ(text.size(), 12u);
+            EXPECT_EQ(text.substr(0, 4), "aacg");
+            EXPECT_TRUE(OnlyBases(text)) << text;
+        }
+    }
+}
+
 }  // namespace
