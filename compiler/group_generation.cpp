@@ -412,6 +412,8 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     }
 
     // ---- generation ----
+    std::vector<Sequence>* const pool = m_generator.m_pPool;
+    const size_t poolBefore = pool != nullptr ? pool->size() : 0;
     const uint32_t generated =
         m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
                                     b.vecLengths, nb, tolerance, tolerance);
@@ -424,14 +426,41 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     if (m_nVerbosity > 2) dumpExtensions();
 
     // ---- results ----
+    std::vector<uint32_t> generatedIds;
+    std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
     for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
         const uint32_t id = b.vecMemberIds[a];
+        generatedIds.push_back(id);
         auto it = m_mapFixedSequences.find(id);
         if (it == m_mapFixedSequences.end()) {
             m_mapFixedSequences.emplace(id, Sequence(b.vecExtensions[a].bases, 0));
         } else {
+            replaced.emplace(id, it->second);
             it->second = b.vecExtensions[a];
         }
+    }
+    // The strands across junctions between two members, read with all of
+    // them in place; the generator saw each other member as unknown letters.
+    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
+    const std::string problem = CheckCoGeneratedJunctions(generatedIds);
+    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
+    if (!problem.empty()) {
+        for (const uint32_t id : generatedIds) {
+            const auto old = replaced.find(id);
+            if (old == replaced.end()) {
+                m_mapFixedSequences.erase(id);
+            } else {
+                m_mapFixedSequences.at(id) = old->second;
+            }
+        }
+        // Nothing of the group joins the pool, its members included.
+        if (pool != nullptr && pool->size() > poolBefore) {
+            pool->erase(pool->begin() + static_cast<std::ptrdiff_t>(poolBefore), pool->end());
+        }
+        m_strError = "failed to generate sequences ";
+        for (const uint32_t id : group) m_strError += " " + NodeName(id);
+        m_strError += ": " + problem;
+        return false;
     }
     for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
         const uint32_t id = b.vecMemberIds[a];
