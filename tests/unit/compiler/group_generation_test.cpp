@@ -281,6 +281,20 @@ using design::Concat;
 using design::Masked;
 using design::Unmasked;
 
+// Puts texts in place as if the group had just generated them, with no
+// strand marked used or ruled out yet (n_b 4).
+void AsGenerated(MVLCompiler& compiler,
+                 const std::vector<std::pair<uint32_t, const char*>>& texts) {
+    for (const auto& text : texts) {
+        compiler.m_mapFixedSequences.emplace(text.first, Sequence(text.second, 0));
+        compiler.m_vecIsFixed[text.first] = true;
+    }
+    compiler.m_generator.m_vecUsed.Assign(256);
+    compiler.m_generator.m_vecForbidden.Assign(256);
+}
+
+uint32_t Code(const char* strand) { return MVLGenerator::EncodeBaseStrand(Sequence(strand, 0)); }
+
 // Two members generated together are unknown letters to each other: the
 // strands across their junction are checked once both are known.
 TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
@@ -291,13 +305,7 @@ TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
     design::Pool(d, 4);
     MVLCompiler compiler;
     compiler.SetDescription(&d);
-    // As generated: ggCT and AGaa (capitals: the generated letters). Across
-    // the junction: gcta, ctag and taga take generated letters of both.
-    compiler.m_mapFixedSequences.emplace(a, Sequence("ggct", 0));
-    compiler.m_mapFixedSequences.emplace(b, Sequence("agaa", 0));
-    compiler.m_vecIsFixed[a] = compiler.m_vecIsFixed[b] = true;
     MVLGenerator& g = compiler.m_generator;
-    auto code = [](const char* strand) { return MVLGenerator::EncodeBaseStrand(Sequence(strand, 0)); };
 
     struct Case {
         const char* what;
@@ -318,17 +326,17 @@ TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g.m_vecUsed.Assign(256);
-        g.m_vecForbidden.Assign(256);
+        // As generated: ggCT and AGaa (capitals: the generated letters). Across
+        // the junction: gcta, ctag and taga take generated letters of both.
+        AsGenerated(compiler, {{a, "ggct"}, {b, "agaa"}});
         g.m_vecForbiddenPatterns.clear();
-        if (c.used != nullptr) g.m_vecUsed.Set(code(c.used));
-        if (c.forbidden != nullptr) g.m_vecForbidden.Set(code(c.forbidden));
+        if (c.used != nullptr) g.m_vecUsed.Set(Code(c.used));
+        if (c.forbidden != nullptr) g.m_vecForbidden.Set(Code(c.forbidden));
         if (c.pattern != nullptr) g.m_vecForbiddenPatterns.emplace_back(c.pattern, 0);
         EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), c.problem);
     }
     // A member alone has no such strands.
-    g.m_vecUsed.Assign(256);
-    g.m_vecUsed.Set(code("tcta"));
+    g.m_vecUsed.Set(Code("tcta"));
     EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a}), "");
     // b's first letters known beforehand: taga takes generated letters of a alone.
     d.m_vecSequenceDecls[b]->m_seqMask = Sequence("agaa", 0);
@@ -345,12 +353,7 @@ TEST(CoGeneratedJunctions, TheSameStrandAtTwoJunctionsReappears) {
     MVLCompiler compiler;
     compiler.SetDescription(&d);
     // a - b and c - e both read aaac|gtca.
-    for (const uint32_t id : ids) {
-        compiler.m_mapFixedSequences.emplace(id, Sequence(id % 2 == 0 ? "aaac" : "gtca", 0));
-        compiler.m_vecIsFixed[id] = true;
-    }
-    compiler.m_generator.m_vecUsed.Assign(256);
-    compiler.m_generator.m_vecForbidden.Assign(256);
+    AsGenerated(compiler, {{ids[0], "aaac"}, {ids[1], "gtca"}, {ids[2], "aaac"}, {ids[3], "gtca"}});
     EXPECT_EQ(compiler.CheckCoGeneratedJunctions(ids), "base strand aacg between a and b reappears");
     // c and e known beforehand: their junction is the pool's (its marks), not the group's.
     EXPECT_EQ(compiler.CheckCoGeneratedJunctions({ids[0], ids[1]}), "");
@@ -381,14 +384,10 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
         design::Pool(d, 4);
         MVLCompiler compiler;
         compiler.SetDescription(&d);
-        compiler.m_mapFixedSequences.emplace(a, Sequence(c.a, 0));
-        compiler.m_mapFixedSequences.emplace(b, Sequence(c.b, 0));
-        compiler.m_vecIsFixed[a] = compiler.m_vecIsFixed[b] = true;
-        compiler.m_generator.m_vecUsed.Assign(256);
-        compiler.m_generator.m_vecForbidden.Assign(256);
+        AsGenerated(compiler, {{a, c.a}, {b, c.b}});
         EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
         // The strand across the middle is the one that takes two letters of each.
-        compiler.m_generator.m_vecForbidden.Set(MVLGenerator::EncodeBaseStrand(Sequence("acgt", 0)));
+        compiler.m_generator.m_vecForbidden.Set(Code("acgt"));
         EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}),
                   "base strand acgt between a and b is ruled out");
     }
@@ -404,14 +403,9 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
     design::Pool(d, 4);
     MVLCompiler compiler;
     compiler.SetDescription(&d);
-    compiler.m_mapFixedSequences.emplace(a, Sequence("aaac", 0));
-    compiler.m_mapFixedSequences.emplace(s, Sequence("g", 0));
-    compiler.m_mapFixedSequences.emplace(b, Sequence("tcaa", 0));
-    for (const uint32_t id : {a, s, b}) compiler.m_vecIsFixed[id] = true;
-    compiler.m_generator.m_vecUsed.Assign(256);
-    compiler.m_generator.m_vecForbidden.Assign(256);
+    AsGenerated(compiler, {{a, "aaac"}, {s, "g"}, {b, "tcaa"}});
     EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}), "");
-    compiler.m_generator.m_vecUsed.Set(MVLGenerator::EncodeBaseStrand(Sequence("tgac", 0)));
+    compiler.m_generator.m_vecUsed.Set(Code("tgac"));
     EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}),
               "base strand gtca between s and b reappears");
 }
