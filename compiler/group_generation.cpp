@@ -2,7 +2,8 @@
 // member, a 3' context), companions for the known letters that share a
 // junction neighbour with a member, the relations between the paths, the
 // bounds and the letters fixed at junction-arm ends; then the generator, and
-// on success the generated texts fixed with the strands around them.
+// on success (once the strands across junctions between two members have
+// passed their check) the generated texts fixed with the strands around them.
 
 #include <algorithm>
 #include <cstddef>
