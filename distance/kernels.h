@@ -5,6 +5,7 @@
 #define DISTANCE_KERNELS_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::string LowerText(const std::string& text);
 // (already lower-cased) letters agree.
 uint32_t HammingLower(const std::string& xLower, const std::string& yLower);
 
+// The longest common substring is LongestCommonRun (letter_masks.h) of the
+// exact masks of both sequences.
+
 // Levenshtein distance with unit costs, bytes compared exactly; pattern holds
 // the masks of one sequence, text is the other (the shorter as pattern is
 // faster, the result is the same).
@@ -28,50 +32,39 @@ uint32_t EditDistance(const LetterMasks& pattern, const std::string& text);
 // Length of the longest common subsequence, bytes compared exactly.
 uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string& text);
 
-// Length of the longest common run of letters, bytes compared exactly.
-uint32_t LongestCommonSubstring(const std::string& x, const std::string& y);
-
 // Global alignment score of x (rows) against y (columns) by the suite's
 // recurrence: a gap is extended only from a cell whose own move continues it,
-// equal scores prefer the diagonal, then the left move. Scratch space reused.
+// equal scores prefer the diagonal, then the left move. The table is filled
+// by anti-diagonals (the cells of one depend only on the two before it), in
+// three reused diagonals of scores and moves.
 struct AlignmentRows {
-    std::vector<double> score[2];
-    std::vector<unsigned char> move[2];
+    std::vector<double> score[3];
+    std::vector<int64_t> move[3];
+    std::vector<int64_t> xLetters;
+    std::vector<int64_t> reversedY;
 };
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows);
 
-// Lempel-Ziv phrase counts of a (lower-cased) text. Every phrase after the
-// first runs to the first letter at which it no longer occurs earlier in the
-// text (an earlier occurrence may overlap it), and is at least m letters
-// long; m = 1 is the plain complexity, m = 0 gives 0. The counter keeps its
+// Lempel-Ziv phrase counts of a (lower-cased) text. The first phrase is the
+// first m letters; every later one runs to the first letter at which it no
+// longer occurs earlier in the text (an earlier occurrence may overlap it),
+// but takes at least m letters (fewer only at the end of the text). m = 1 is
+// the plain complexity, m = 0 gives 0. The counter keeps its
 // suffix automaton between calls to save allocations.
 class LZCounter {
 public:
+    LZCounter();
+    ~LZCounter();
+    LZCounter(const LZCounter&) = delete;
+    LZCounter& operator=(const LZCounter&) = delete;
     uint32_t Count(const char* text, size_t n, uint32_t m);
     uint32_t Count(const std::string& text, uint32_t m) { return Count(text.data(), text.size(), m); }
 
 private:
-    struct State {
-        int32_t len;
-        int32_t link;
-        int32_t firstEdge;
-    };
-    struct Edge {
-        unsigned char letter;
-        int32_t to;
-        int32_t next;
-    };
-    int32_t Next(int32_t state, unsigned char letter) const;
-    void SetNext(int32_t state, unsigned char letter, int32_t to);
-    int32_t NewState(int32_t len, int32_t link);
-    // Appends a letter; `tracked` (a state standing for a string of
-    // trackedLen letters) is moved to the clone when a split takes it there.
-    void Extend(unsigned char letter, int32_t& tracked, int32_t trackedLen);
-
-    std::vector<State> m_vecState;
-    std::vector<Edge> m_vecEdge;
-    int32_t m_last = 0;
+    class Automata;  // the suffix automata, one per kind of transition store
+    std::vector<unsigned char> m_vecCode;  // the text as letter numbers 0 .. letters - 1
+    std::unique_ptr<Automata> m_automata;
 };
 
 // The four Lempel-Ziv distances from the phrase counts of x, y, xy and yx.

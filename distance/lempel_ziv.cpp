@@ -11,70 +11,135 @@
 
 namespace distance {
 
-int32_t LZCounter::Next(int32_t state, unsigned char letter) const {
-    for (int32_t e = m_vecState[state].firstEdge; e >= 0; e = m_vecEdge[e].next) {
-        if (m_vecEdge[e].letter == letter) return m_vecEdge[e].to;
-    }
-    return -1;
-}
+namespace {
 
-void LZCounter::SetNext(int32_t state, unsigned char letter, int32_t to) {
-    for (int32_t e = m_vecState[state].firstEdge; e >= 0; e = m_vecEdge[e].next) {
-        if (m_vecEdge[e].letter == letter) {
-            m_vecEdge[e].to = to;
-            return;
+// Transitions as one row of `letters` entries per state: fast for the few
+// letters of nucleic acids.
+class RowEdges {
+public:
+    void Reset(size_t letters, size_t states) {
+        m_letters = letters;
+        m_vecNext.clear();
+        m_vecNext.reserve(states * letters);
+    }
+    void AddState() { m_vecNext.insert(m_vecNext.end(), m_letters, -1); }
+    int32_t Get(int32_t state, unsigned char letter) const { return m_vecNext[state * m_letters + letter]; }
+    void Set(int32_t state, unsigned char letter, int32_t to) { m_vecNext[state * m_letters + letter] = to; }
+    void Copy(int32_t from, int32_t to) {
+        for (size_t c = 0; c < m_letters; ++c) m_vecNext[to * m_letters + c] = m_vecNext[from * m_letters + c];
+    }
+
+private:
+    size_t m_letters = 0;
+    std::vector<int32_t> m_vecNext;
+};
+
+// Transitions as a list per state: memory in proportion to the transitions
+// however many letters the text has.
+class ListEdges {
+public:
+    void Reset(size_t, size_t states) {
+        m_vecFirst.clear();
+        m_vecEdge.clear();
+        m_vecFirst.reserve(states);
+        m_vecEdge.reserve(3 * states / 2 + 1);
+    }
+    void AddState() { m_vecFirst.push_back(-1); }
+    int32_t Get(int32_t state, unsigned char letter) const {
+        for (int32_t e = m_vecFirst[state]; e >= 0; e = m_vecEdge[e].next) {
+            if (m_vecEdge[e].letter == letter) return m_vecEdge[e].to;
         }
+        return -1;
     }
-    m_vecEdge.push_back(Edge{letter, to, m_vecState[state].firstEdge});
-    m_vecState[state].firstEdge = static_cast<int32_t>(m_vecEdge.size() - 1);
-}
-
-int32_t LZCounter::NewState(int32_t len, int32_t link) {
-    m_vecState.push_back(State{len, link, -1});
-    return static_cast<int32_t>(m_vecState.size() - 1);
-}
-
-void LZCounter::Extend(unsigned char letter, int32_t& tracked, int32_t trackedLen) {
-    const int32_t cur = NewState(m_vecState[m_last].len + 1, -1);
-    int32_t p = m_last;
-    while (p >= 0 && Next(p, letter) < 0) {
-        SetNext(p, letter, cur);
-        p = m_vecState[p].link;
+    void Set(int32_t state, unsigned char letter, int32_t to) {
+        for (int32_t e = m_vecFirst[state]; e >= 0; e = m_vecEdge[e].next) {
+            if (m_vecEdge[e].letter == letter) {
+                m_vecEdge[e].to = to;
+                return;
+            }
+        }
+        m_vecEdge.push_back(Edge{letter, to, m_vecFirst[state]});
+        m_vecFirst[state] = static_cast<int32_t>(m_vecEdge.size() - 1);
     }
-    if (p < 0) {
-        m_vecState[cur].link = 0;
-    } else {
-        const int32_t q = Next(p, letter);
-        if (m_vecState[p].len + 1 == m_vecState[q].len) {
-            m_vecState[cur].link = q;
+    void Copy(int32_t from, int32_t to) {
+        for (int32_t e = m_vecFirst[from]; e >= 0; e = m_vecEdge[e].next) Set(to, m_vecEdge[e].letter, m_vecEdge[e].to);
+    }
+
+private:
+    struct Edge {
+        unsigned char letter;
+        int32_t to;
+        int32_t next;
+    };
+    std::vector<int32_t> m_vecFirst;
+    std::vector<Edge> m_vecEdge;
+};
+
+// The suffix automaton of the text read so far.
+template <class Edges>
+class SuffixAutomaton {
+public:
+    void Reset(size_t letters, size_t n) {
+        m_vecLen.clear();
+        m_vecLink.clear();
+        m_vecLen.reserve(2 * n + 1);
+        m_vecLink.reserve(2 * n + 1);
+        m_edges.Reset(letters, 2 * n + 1);
+        NewState(0, -1);
+        m_last = 0;
+    }
+    int32_t Next(int32_t state, unsigned char letter) const { return m_edges.Get(state, letter); }
+
+    // Appends a letter; `tracked` (a state standing for a string of
+    // trackedLen letters) moves to the clone when a split takes it there.
+    void Extend(unsigned char letter, int32_t& tracked, int32_t trackedLen) {
+        const int32_t cur = NewState(m_vecLen[m_last] + 1, -1);
+        int32_t p = m_last;
+        while (p >= 0 && m_edges.Get(p, letter) < 0) {
+            m_edges.Set(p, letter, cur);
+            p = m_vecLink[p];
+        }
+        if (p < 0) {
+            m_vecLink[cur] = 0;
         } else {
-            const int32_t clone = NewState(m_vecState[p].len + 1, m_vecState[q].link);
-            for (int32_t e = m_vecState[q].firstEdge; e >= 0; e = m_vecEdge[e].next) {
-                SetNext(clone, m_vecEdge[e].letter, m_vecEdge[e].to);
+            const int32_t q = m_edges.Get(p, letter);
+            if (m_vecLen[p] + 1 == m_vecLen[q]) {
+                m_vecLink[cur] = q;
+            } else {
+                const int32_t clone = NewState(m_vecLen[p] + 1, m_vecLink[q]);
+                m_edges.Copy(q, clone);
+                while (p >= 0 && m_edges.Get(p, letter) == q) {
+                    m_edges.Set(p, letter, clone);
+                    p = m_vecLink[p];
+                }
+                m_vecLink[q] = clone;
+                m_vecLink[cur] = clone;
+                // The shorter strings of q now belong to the clone.
+                if (tracked == q && trackedLen <= m_vecLen[clone]) tracked = clone;
             }
-            while (p >= 0 && Next(p, letter) == q) {
-                SetNext(p, letter, clone);
-                p = m_vecState[p].link;
-            }
-            m_vecState[q].link = clone;
-            m_vecState[cur].link = clone;
-            // The shorter strings of q now belong to the clone.
-            if (tracked == q && trackedLen <= m_vecState[clone].len) tracked = clone;
         }
+        m_last = cur;
     }
-    m_last = cur;
-}
 
-uint32_t LZCounter::Count(const char* text, size_t n, uint32_t m) {
-    if (n == 0 || m == 0) return 0;
-    m_vecState.clear();
-    m_vecEdge.clear();
-    m_vecState.reserve(2 * n + 1);
-    m_vecEdge.reserve(3 * n + 1);
-    NewState(0, -1);
-    m_last = 0;
+private:
+    int32_t NewState(int32_t len, int32_t link) {
+        m_vecLen.push_back(len);
+        m_vecLink.push_back(link);
+        m_edges.AddState();
+        return static_cast<int32_t>(m_vecLen.size() - 1);
+    }
+
+    std::vector<int32_t> m_vecLen;
+    std::vector<int32_t> m_vecLink;
+    Edges m_edges;
+    int32_t m_last = 0;
+};
+
+// The phrase count of a text given as letter numbers.
+template <class Automaton>
+uint32_t CountPhrases(Automaton& automaton, const unsigned char* text, size_t n, size_t letters, uint32_t m) {
+    automaton.Reset(letters, n);
     size_t built = 0;  // the automaton holds text[0 .. built - 1]
-
     // The first phrase is the first m letters, however they look.
     uint32_t count = 1;
     size_t start = std::min<size_t>(m, n);
@@ -90,10 +155,10 @@ uint32_t LZCounter::Count(const char* text, size_t n, uint32_t m) {
         size_t k = 0;
         while (start + k < n) {
             while (built < start + k) {
-                Extend(static_cast<unsigned char>(text[built]), state, static_cast<int32_t>(k));
+                automaton.Extend(text[built], state, static_cast<int32_t>(k));
                 ++built;
             }
-            const int32_t next = Next(state, static_cast<unsigned char>(text[start + k]));
+            const int32_t next = automaton.Next(state, text[start + k]);
             if (next < 0) break;
             state = next;
             ++k;
@@ -103,6 +168,37 @@ uint32_t LZCounter::Count(const char* text, size_t n, uint32_t m) {
         start += std::max<size_t>(m, k + 1);
     }
     return count;
+}
+
+// Texts with more letters than this keep their transitions in lists.
+const size_t kRowLetters = 16;
+
+}  // namespace
+
+class LZCounter::Automata {
+public:
+    SuffixAutomaton<RowEdges> rows;
+    SuffixAutomaton<ListEdges> lists;
+};
+
+LZCounter::LZCounter() : m_automata(new Automata) {}
+
+LZCounter::~LZCounter() = default;
+
+uint32_t LZCounter::Count(const char* text, size_t n, uint32_t m) {
+    if (n == 0 || m == 0) return 0;
+    // Number the letters in order of first appearance.
+    int16_t number[256];
+    std::fill(number, number + 256, int16_t{-1});
+    size_t letters = 0;
+    m_vecCode.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (number[c] < 0) number[c] = static_cast<int16_t>(letters++);
+        m_vecCode[i] = static_cast<unsigned char>(number[c]);
+    }
+    if (letters <= kRowLetters) return CountPhrases(m_automata->rows, m_vecCode.data(), n, letters, m);
+    return CountPhrases(m_automata->lists, m_vecCode.data(), n, letters, m);
 }
 
 double LZRatioOfMax(uint32_t cx, uint32_t cy, uint32_t cxy, uint32_t cyx) {

@@ -1,8 +1,12 @@
 // The order of sequences and the positional and alignment measures.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "distance/kernels.h"
+#include "sequence/bit_count.h"
 #include "sequence/sequence.h"
 
 namespace distance {
@@ -134,77 +138,136 @@ uint32_t LongestCommonSubsequence(const LetterMasks& pattern, const std::string&
     for (size_t w = 0; w < words; ++w) {
         uint64_t bits = v[w];
         if (w + 1 == words && m % 64 != 0) bits &= (uint64_t{1} << (m % 64)) - 1;
-        ones += static_cast<uint32_t>(__builtin_popcountll(bits));
+        ones += BitCount(bits);
     }
     return m - ones;
 }
 
-uint32_t LongestCommonSubstring(const std::string& x, const std::string& y) {
-    // Walks every diagonal (a fixed shift of y against x) and measures its
-    // runs of equal letters; a diagonal too short to beat the best is skipped.
-    const int64_t nx = static_cast<int64_t>(x.size());
-    const int64_t ny = static_cast<int64_t>(y.size());
-    uint32_t best = 0;
-    for (int64_t d = -(nx - 1); d < ny; ++d) {
-        // x[i] against y[i + d]
-        const int64_t i0 = std::max<int64_t>(0, -d);
-        const int64_t i1 = std::min<int64_t>(nx, ny - d);
-        if (i1 - i0 <= static_cast<int64_t>(best)) continue;
-        uint32_t run = 0;
-        for (int64_t i = i0; i < i1; ++i) {
-            if (x[i] == y[i + d]) {
-                if (++run > best) best = run;
-            } else {
-                run = 0;
-                if (i1 - i - 1 <= static_cast<int64_t>(best)) break;
-            }
+namespace {
+
+enum : int64_t { kNone, kDiagonal, kUp, kLeft };
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define SUITE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SUITE_VECTOR_CLONES
+#endif
+
+typedef double Doubles __attribute__((vector_size(32)));
+typedef int64_t Longs __attribute__((vector_size(32)));
+
+// The inner cells first .. last of one anti-diagonal: cell i is (i, d - i),
+// its diagonal neighbour is s2[i - 1], its upper s1[i - 1] and its left s1[i];
+// it compares x[i - 1] (xs[i - 1]) with y[d - i - 1] (ys[i + shift]). Four cells at a
+// time in vector lanes, each lane computing exactly what one cell computes;
+// scores: match, mismatch, gap open, gap extension.
+SUITE_VECTOR_CLONES
+void AlignmentCells(const double* s2, const double* s1, const int64_t* m1, double* s0, int64_t* m0,
+                    const int64_t* xs, const int64_t* ys, ptrdiff_t shift, size_t first, size_t last,
+                    const double* scores) {
+    const Doubles match = {scores[0], scores[0], scores[0], scores[0]};
+    const Doubles mismatch = {scores[1], scores[1], scores[1], scores[1]};
+    const Doubles open = {scores[2], scores[2], scores[2], scores[2]};
+    const Doubles extension = {scores[3], scores[3], scores[3], scores[3]};
+    const Longs up = {kUp, kUp, kUp, kUp};
+    const Longs left = {kLeft, kLeft, kLeft, kLeft};
+    const Longs diagonal = {kDiagonal, kDiagonal, kDiagonal, kDiagonal};
+    size_t i = first;
+    for (; i + 3 <= last; i += 4) {
+        Doubles d2, u1, l1;
+        Longs mu, ml, xa, yb;
+        std::memcpy(&d2, s2 + i - 1, sizeof d2);
+        std::memcpy(&u1, s1 + i - 1, sizeof u1);
+        std::memcpy(&l1, s1 + i, sizeof l1);
+        std::memcpy(&mu, m1 + i - 1, sizeof mu);
+        std::memcpy(&ml, m1 + i, sizeof ml);
+        std::memcpy(&xa, xs + i - 1, sizeof xa);
+        std::memcpy(&yb, ys + (static_cast<ptrdiff_t>(i) + shift), sizeof yb);
+        const Longs same = xa == yb;
+        const Doubles fromDiagonal = d2 + (Doubles)(((Longs)match & same) | ((Longs)mismatch & ~same));
+        const Longs extendUp = mu == up;
+        const Doubles fromUp = u1 + (Doubles)(((Longs)extension & extendUp) | ((Longs)open & ~extendUp));
+        const Longs extendLeft = ml == left;
+        const Doubles fromLeft = l1 + (Doubles)(((Longs)extension & extendLeft) | ((Longs)open & ~extendLeft));
+        const Longs takeUp = (fromUp > fromDiagonal) & (fromUp > fromLeft);
+        const Longs takeLeft = ~takeUp & (fromLeft > fromDiagonal);
+        const Longs takeDiagonal = ~(takeUp | takeLeft);
+        const Doubles score = (Doubles)(((Longs)fromUp & takeUp) | ((Longs)fromLeft & takeLeft) |
+                                        ((Longs)fromDiagonal & takeDiagonal));
+        const Longs move = (up & takeUp) | (left & takeLeft) | (diagonal & takeDiagonal);
+        std::memcpy(s0 + i, &score, sizeof score);
+        std::memcpy(m0 + i, &move, sizeof move);
+    }
+    for (; i <= last; ++i) {
+        const double fromDiagonal =
+            s2[i - 1] + (xs[i - 1] == ys[static_cast<ptrdiff_t>(i) + shift] ? scores[0] : scores[1]);
+        const double fromUp = s1[i - 1] + (m1[i - 1] == kUp ? scores[3] : scores[2]);
+        const double fromLeft = s1[i] + (m1[i] == kLeft ? scores[3] : scores[2]);
+        if (fromUp > fromDiagonal && fromUp > fromLeft) {
+            s0[i] = fromUp;
+            m0[i] = kUp;
+        } else if (fromLeft > fromDiagonal) {
+            s0[i] = fromLeft;
+            m0[i] = kLeft;
+        } else {
+            s0[i] = fromDiagonal;
+            m0[i] = kDiagonal;
         }
     }
-    return best;
 }
+
+}  // namespace
 
 double GlobalAlignment(const std::string& x, const std::string& y, double match, double mismatch,
                        double gapOpen, double gapExtension, AlignmentRows& rows) {
-    enum : unsigned char { kNone, kDiagonal, kUp, kLeft };
+    const size_t nx = x.size();
     const size_t ny = y.size();
-    for (int r = 0; r < 2; ++r) {
-        rows.score[r].resize(ny + 1);
-        rows.move[r].resize(ny + 1);
+    for (int r = 0; r < 3; ++r) {
+        rows.score[r].resize(nx + 1);
+        rows.move[r].resize(nx + 1);
     }
-    double* prevScore = rows.score[0].data();
-    unsigned char* prevMove = rows.move[0].data();
-    double* curScore = rows.score[1].data();
-    unsigned char* curMove = rows.move[1].data();
-    // Row 0: the empty prefix of x against y, a gap growing to the left.
-    prevScore[0] = 0.0;
-    prevMove[0] = kNone;
-    for (size_t j = 1; j <= ny; ++j) {
-        prevScore[j] = j == 1 ? gapOpen : prevScore[j - 1] + gapExtension;
-        prevMove[j] = kLeft;
-    }
-    for (size_t i = 1; i <= x.size(); ++i) {
-        curScore[0] = i == 1 ? gapOpen : prevScore[0] + gapExtension;
-        curMove[0] = kUp;
-        const char xi = x[i - 1];
-        for (size_t j = 1; j <= ny; ++j) {
-            const double diagonal = prevScore[j - 1] + (xi == y[j - 1] ? match : mismatch);
-            const double up = prevScore[j] + (prevMove[j] == kUp ? gapExtension : gapOpen);
-            const double left = curScore[j - 1] + (curMove[j - 1] == kLeft ? gapExtension : gapOpen);
-            if (up > diagonal && up > left) {
-                curScore[j] = up;
-                curMove[j] = kUp;
-            } else if (left > diagonal) {
-                curScore[j] = left;
-                curMove[j] = kLeft;
-            } else {
-                curScore[j] = diagonal;
-                curMove[j] = kDiagonal;
+    rows.xLetters.resize(nx + 1);
+    for (size_t i = 0; i < nx; ++i) rows.xLetters[i] = static_cast<unsigned char>(x[i]);
+    // y reversed, so that the cells of a diagonal read it forwards: y[j - 1]
+    // is reversedY[ny - j].
+    rows.reversedY.resize(ny + 1);
+    for (size_t j = 0; j < ny; ++j) rows.reversedY[ny - 1 - j] = static_cast<unsigned char>(y[j]);
+    const double scores[4] = {match, mismatch, gapOpen, gapExtension};
+    // Diagonal d holds the cells (i, d - i), indexed by i.
+    double* s2 = rows.score[0].data();
+    double* s1 = rows.score[1].data();
+    double* s0 = rows.score[2].data();
+    int64_t* m2 = rows.move[0].data();
+    int64_t* m1 = rows.move[1].data();
+    int64_t* m0 = rows.move[2].data();
+    for (size_t d = 0; d <= nx + ny; ++d) {
+        // The borders: the first gap cell holds the opening score, every
+        // further one its neighbour's score plus the extension score.
+        if (d == 0) {
+            s0[0] = 0.0;
+            m0[0] = kNone;
+        } else {
+            if (d <= ny) {
+                s0[0] = d == 1 ? gapOpen : s1[0] + gapExtension;  // (0, d)
+                m0[0] = kLeft;
+            }
+            if (d <= nx) {
+                s0[d] = d == 1 ? gapOpen : s1[d - 1] + gapExtension;  // (d, 0)
+                m0[d] = kUp;
             }
         }
-        std::swap(prevScore, curScore);
-        std::swap(prevMove, curMove);
+        if (d >= 2) {
+            const size_t first = d > ny ? d - ny : 1;
+            const size_t last = std::min(nx, d - 1);
+            AlignmentCells(s2, s1, m1, s0, m0, rows.xLetters.data(), rows.reversedY.data(),
+                           static_cast<ptrdiff_t>(ny) - static_cast<ptrdiff_t>(d), first, last, scores);
+        }
+        std::swap(s2, s1);
+        std::swap(s1, s0);
+        std::swap(m2, m1);
+        std::swap(m1, m0);
     }
-    return prevScore[ny];
+    return s1[nx];
 }
 
 }  // namespace distance
@@ -222,7 +285,14 @@ bool Sequence::operator<(const Sequence& other) const {
 }
 
 uint32_t Sequence::HammingDistance(const Sequence& other) const {
-    return distance::HammingLower(ToLowerCopy(bases), ToLowerCopy(other.bases));
+    const distance::LowerTable& lower = distance::Lower();
+    const size_t shorter = std::min(bases.size(), other.bases.size());
+    uint32_t same = 0;
+    for (size_t i = 0; i < shorter; ++i) {
+        same += lower.of[static_cast<unsigned char>(bases[i])] ==
+                lower.of[static_cast<unsigned char>(other.bases[i])];
+    }
+    return std::max(length(), other.length()) - same;
 }
 
 uint32_t Sequence::HMeasure(const Sequence& other) const {
@@ -253,7 +323,7 @@ double Sequence::GlobalAlignment(const Sequence& other, const double& match,
 }
 
 uint32_t Sequence::LongestCommonSubstring(const Sequence& other) const {
-    return distance::LongestCommonSubstring(bases, other.bases);
+    return LongestCommonRun(LetterMasks(bases), LetterMasks(other.bases));
 }
 
 uint32_t Sequence::LongestCommonSubsequence(const Sequence& other) const {

@@ -2,7 +2,7 @@
    parser (yacc.c skeleton: state and value stacks of 200 entries that double
    up to 10000). The actions call MVLParser, which fills the description. */
 
-%require "3.0"
+%require "3.6"
 %define api.pure full
 %define api.prefix {mvl}
 %define api.token.prefix {TOK_}

@@ -280,19 +280,24 @@ int MVLLexer::yylex(MVLSTYPE* value) {
     }
 }
 
-int MVLLexer::ScanInitial(MVLSTYPE* value, bool& produced) {
-    const int c = Peek(0);
+bool MVLLexer::SkipSpace(int c) {
     if (IsBlank(c)) {
         int32_t length = 1;
         while (IsBlank(Peek(length))) ++length;
         Accept(length);
-        return 0;
+        return true;
     }
     if (c == '\n') {
         Accept(1);
         CountLine();
-        return 0;
+        return true;
     }
+    return false;
+}
+
+int MVLLexer::ScanInitial(MVLSTYPE* value, bool& produced) {
+    const int c = Peek(0);
+    if (SkipSpace(c)) return 0;
     if (c == '/') {
         const int next = Peek(1);
         if (next == '/') {
@@ -455,17 +460,7 @@ int MVLLexer::ScanMask(MVLSTYPE* value, bool& produced) {
         produced = true;
         return '"';
     }
-    if (IsBlank(c)) {
-        int32_t length = 1;
-        while (IsBlank(Peek(length))) ++length;
-        Accept(length);
-        return 0;
-    }
-    if (c == '\n') {
-        Accept(1);
-        CountLine();
-        return 0;
-    }
+    if (SkipSpace(c)) return 0;
     IllegalCharacter();
     return 0;
 }

@@ -68,6 +68,9 @@ private:
     // Makes the first `length` characters from the token start the current token.
     void Accept(int32_t length);
     void CountLine();
+    // A run of blanks and tabs, or a line feed (counted), in normal text and in
+    // a mask; false for any other character.
+    bool SkipSpace(int c);
     int ScanInitial(MVLSTYPE* value, bool& produced);
     int ScanNumber(MVLSTYPE* value);
     void ScanComment();

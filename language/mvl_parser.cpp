@@ -178,7 +178,7 @@ bool MVLParser::EndSequenceDeclaration() {
 }
 
 bool MVLParser::EndTypeDeclaration() {
-    if (m_pRecord != nullptr &&
+    if (m_pRecord != nullptr && !m_vecNames.empty() &&
         !Spend((m_vecNames.size() - 1) * RecordBytes(*m_pRecord) +
                m_vecNames.size() * kNameBytes)) {
         return false;

@@ -46,4 +46,8 @@ uint32_t ShiftMatchCount(const LetterMasks& a, const LetterMasks& b, int64_t off
 // at least one letter; 0 when either is empty.
 uint32_t MaxShiftMatches(const LetterMasks& a, const LetterMasks& b);
 
+// The length of the longest run of consecutive positions at which a and b
+// agree under one offset: their longest common piece.
+uint32_t LongestCommonRun(const LetterMasks& a, const LetterMasks& b);
+
 #endif

@@ -40,8 +40,9 @@ public:
     }
 
     std::string Alphabet() {
-        switch (Below(6)) {
+        switch (Below(7)) {
             case 0: return "acgt";
+            case 6: return "abcdefghijklmnopqrstuvwxyz0123";
             case 1: return "acgtACGT";
             case 2: return "aA";
             case 3: return "ac";

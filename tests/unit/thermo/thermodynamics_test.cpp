@@ -81,11 +81,13 @@ TEST(Thermodynamics, PerSetSumsThroughMethodNumbers) {
     for (const SetCase& c : kSetCases) {
         const Sequence s(c.text, kDNA);
         SCOPED_TRACE(std::string(c.text) + " method " + std::to_string(c.method));
-        EXPECT_DOUBLE_EQ(s.DeltaH(c.method), c.dH);
+        // Exact: the sums are written in the order the terms are added, and
+        // another order rounds differently for most of these cases.
+        EXPECT_EQ(s.DeltaH(c.method), c.dH);
         // Salt methods other than 3 leave the entropy and free energy plain.
         for (int32_t salt : {kWetmur, kSaltSantaLucia, kCantorSchimmel, 7, -1}) {
-            EXPECT_DOUBLE_EQ(s.DeltaS(c.method, 0.05, 0.0, salt), c.dS);
-            EXPECT_DOUBLE_EQ(s.DeltaG(c.method, 0.05, 0.0, salt), c.dG);
+            EXPECT_EQ(s.DeltaS(c.method, 0.05, 0.0, salt), c.dS);
+            EXPECT_EQ(s.DeltaG(c.method, 0.05, 0.0, salt), c.dG);
         }
     }
 }

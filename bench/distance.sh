@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Benchmarks of the distance measures and of brennic2.
+#   measures: time per pair of every measure at lengths 20, 100 and 200, fast
+#             against the literal implementation, and the edit distance
+#             against edlib's edlibAlign;
+#   brennic2: the default selection and -m Edi on 1,000 random sequences of
+#             100 letters (time and peak memory), beside a loop over
+#             edlibAlign that writes the same table.
+# Usage: bench/distance.sh [seconds per measure figure]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh bench
+bash scripts/build.sh build-bench-distance -DSUITE_TESTS=OFF
+out=build-bench-distance
+g++ -std=c++17 -O2 -I "$root" -I "$root/tests/unit/distance" \
+    bench/distance/measures_bench.cpp tests/unit/distance/reference.cpp \
+    $out/distance/libdistance.a $out/sequence/libsequence.a -ledlib -o $out/measures_bench
+g++ -std=c++17 -O2 bench/distance/edlib_table.cpp -ledlib -o $out/edlib_table
+
+echo "## measures"
+$out/measures_bench "$@"
+
+echo
+echo "## brennic2 on 1,000 sequences of 100 letters"
+pool=$out/pool-1000x100.txt
+/usr/bin/python3 -c '
+import random
+rng = random.Random(1)
+for _ in range(1000):
+    print("".join(rng.choice("acgt") for _ in range(100)))' > "$pool"
+measure() {
+    local name=$1; shift
+    /usr/bin/time -f "| $name | %e s | %M KB |" "$@" > $out/table.txt 2> $out/time.txt || { cat $out/time.txt; exit 1; }
+    tail -1 $out/time.txt
+}
+echo "| run | time | peak memory |"
+echo "|---|---|---|"
+measure "brennic2 (default selection)" ./build-bench-distance/bin/brennic2 "$pool"
+measure "brennic2 -m Edi" ./build-bench-distance/bin/brennic2 -m Edi "$pool"
+cp $out/table.txt $out/edi.txt
+measure "edlibAlign loop, same table" $out/edlib_table "$pool"
+cmp $out/edi.txt $out/table.txt && echo "(the two edit-distance tables are identical)"
