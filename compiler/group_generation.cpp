@@ -2,9 +2,11 @@
 // member, a 3' context), companions for the known letters that share a
 // junction neighbour with a member, the relations between the paths, the
 // bounds and the letters fixed at junction-arm ends; then the generator, and
-// on success the generated texts fixed with the strands around them.
+// on success (once the strands across junctions between two members have
+// passed their check) the generated texts fixed with the strands around them.
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -210,6 +212,13 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                          std::to_string(kMaxGeneratedLength);
             return false;
         }
+        // A length stated after the mask may cut it short; the mask's letters
+        // beyond that length have no place in the sequence.
+        if (record(j).HasSeqMask() && record(j).m_seqMask.length() > length) {
+            m_strError = "mask of " + description.GetSequenceName(j) + " longer than its length " +
+                         std::to_string(length);
+            return false;
+        }
         memberTaken[j] = true;
 
         for (const JunctionSide& side : JunctionSides(j)) {
@@ -330,7 +339,14 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                     }
                     continue;
                 }
-                const auto k = std::find(b.vecMemberIds.begin(), b.vecMemberIds.end(), s);
+                // A partner that is generated in this group. A companion entry
+                // holds only the partner's known letters (already taken above),
+                // from its 5' or its 3' end, so a position of the partner names
+                // no letter of that entry: relating it would read another
+                // letter, or one beyond the entry.
+                const auto firstMember =
+                    b.vecMemberIds.begin() + static_cast<std::ptrdiff_t>(companions);
+                const auto k = std::find(firstMember, b.vecMemberIds.end(), s);
                 if (k != b.vecMemberIds.end()) {
                     const MVLGenerator::MemberPosition there(
                         static_cast<uint32_t>(k - b.vecMemberIds.begin()), q);
@@ -397,6 +413,8 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     }
 
     // ---- generation ----
+    std::vector<Sequence>* const pool = m_generator.m_pPool;
+    const size_t poolBefore = pool != nullptr ? pool->size() : 0;
     const uint32_t generated =
         m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
                                     b.vecLengths, nb, tolerance, tolerance);
@@ -409,14 +427,41 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     if (m_nVerbosity > 2) dumpExtensions();
 
     // ---- results ----
+    std::vector<uint32_t> generatedIds;
+    std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
     for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
         const uint32_t id = b.vecMemberIds[a];
+        generatedIds.push_back(id);
         auto it = m_mapFixedSequences.find(id);
         if (it == m_mapFixedSequences.end()) {
             m_mapFixedSequences.emplace(id, Sequence(b.vecExtensions[a].bases, 0));
         } else {
+            replaced.emplace(id, it->second);
             it->second = b.vecExtensions[a];
         }
+    }
+    // The strands across junctions between two members, read with all of
+    // them in place; the generator saw each other member as unknown letters.
+    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
+    const std::string problem = CheckCoGeneratedJunctions(generatedIds);
+    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
+    if (!problem.empty()) {
+        for (const uint32_t id : generatedIds) {
+            const auto old = replaced.find(id);
+            if (old == replaced.end()) {
+                m_mapFixedSequences.erase(id);
+            } else {
+                m_mapFixedSequences.at(id) = old->second;
+            }
+        }
+        // Nothing of the group joins the pool, its members included.
+        if (pool != nullptr && pool->size() > poolBefore) {
+            pool->erase(pool->begin() + static_cast<std::ptrdiff_t>(poolBefore), pool->end());
+        }
+        m_strError = "failed to generate sequences ";
+        for (const uint32_t id : group) m_strError += " " + NodeName(id);
+        m_strError += ": " + problem;
+        return false;
     }
     for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
         const uint32_t id = b.vecMemberIds[a];

@@ -106,6 +106,15 @@ public:
     // Generates one group; true when it needed nothing or was generated,
     // false (with m_strError) when it could not be.
     bool GenerateSequenceGroup(const std::vector<uint32_t>& group);
+    // After a group is generated, with its members' texts fixed: the base
+    // strands and forbidden patterns across junctions that take generated
+    // letters (where the mask shows no base) from two of the members, which
+    // the generator saw only as unknown letters of each other. Returns why
+    // one of them breaks the pool's constraints (the strand repeats one of
+    // the pool or of the group, is ruled out by the switches, or a forbidden
+    // pattern matches), or an empty text. Reads the generator's used and
+    // forbidden marks of the group's walk.
+    std::string CheckCoGeneratedJunctions(const std::vector<uint32_t>& members) const;
 
     // ---- path relations of a group's paths ----
 

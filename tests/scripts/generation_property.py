@@ -17,9 +17,13 @@ through the test driver `mvlrun`. After every successful run:
 A run that reports failure must say why (the failure text).
 
 The runs use group mode 1 (the colouring, the run's default) and mode 0 (one
-sequence a group), which never generate two neighbours together. In one
-group (mode 2) the strands across the junction of two members are not
-constrained: each member's context on that side is the other's unknown text.
+sequence a group), which never generate two neighbours together; every design
+must come out of at least one of them. Then mode 2 (all sequences in one
+group) and mode 3 (the x/y groups, on the design with its sequences renamed
+x..., then y...), which do generate neighbours together: the strands across
+their junctions are checked once the group is known and fail the group, so
+these runs may fail more often, but a run that succeeds must hold the same
+properties.
 """
 import argparse
 import os
@@ -130,7 +134,21 @@ def cases():
              [("a", "b")], 5, tm_method=4),
         Case("tolerance", [S("a", length=10), S("b", length=10), S("c", length=10)],
              [("a", "b"), ("b", "c"), ("c", "a")], 4, tolerance=1),
+        Case("short-linker", [S("a", length=8), S("s", length=2), S("b", length=8)],
+             [("a", "s"), ("s", "b")], 5),
     ]
+
+
+def xy_case(case):
+    """The design with its sequences renamed for the x/y groups: the first
+    half x..., the rest y..., so that each group holds neighbours."""
+    half = (len(case.seqs) + 1) // 2
+    rename = {s.name: ("x" if i < half else "y") + s.name for i, s in enumerate(case.seqs)}
+    seqs = [Seq(rename[s.name], s.mask, s.length, s.gc, s.tm, s.dg) for s in case.seqs]
+    junctions = [tuple(("/" if a.startswith("/") else "") + rename[a.lstrip("/")] for a in arms)
+                 for arms in case.junctions]
+    return Case(case.name, seqs, junctions, case.nb, case.pool, case.forbidden, case.switches,
+                case.tolerance, case.tm_method, case.base_gc)
 
 
 def matches(letter, mask_letter):
@@ -348,14 +366,17 @@ def main():
     driver = os.path.join(opts.tests_bin, "mvlrun")
     probe = os.path.join(opts.tests_bin, "thermo_probe")
     failures = []
+    together = {2: 0, 3: 0}  # successful runs that generated neighbours together
     with tempfile.TemporaryDirectory() as tmp:
-        for case in cases():
-            design = os.path.join(tmp, case.name + ".mvl")
-            with open(design, "w") as f:
-                f.write(case.text())
+        for plain in cases():
             generated = 0
-            for seed in range(1, opts.seeds + 1):
-                mode = seed % 2  # breadth first, colouring
+            runs = [(seed, seed % 2) for seed in range(1, opts.seeds + 1)]  # breadth first, colouring
+            runs += [(seed, mode) for mode in (2, 3) for seed in range(1, opts.seeds // 2 + 1)]
+            for seed, mode in runs:
+                case = xy_case(plain) if mode == 3 else plain
+                design = os.path.join(tmp, "%s-%d.mvl" % (case.name, mode))
+                with open(design, "w") as f:
+                    f.write(case.text())
                 run = subprocess.run([driver, design, str(seed), str(mode)], capture_output=True,
                                      timeout=120)
                 where = "%s seed %d mode %d" % (case.name, seed, mode)
@@ -371,18 +392,25 @@ def main():
                     if not error.startswith("failed to generate sequences "):
                         failures.append("%s: failed without saying why: %r" % (where, error))
                     continue
-                generated += 1
+                if mode < 2:
+                    generated += 1
+                else:
+                    together[mode] += 1
                 problems = check_texts(case, texts, probe) + check_uniqueness(case, texts, tarvik, tmp)
                 for p in problems:
                     failures.append("%s: %s" % (where, p))
             if generated == 0:
-                failures.append("%s: no seed generated the design" % case.name)
+                failures.append("%s: no seed generated the design" % plain.name)
+    for mode, count in together.items():
+        if count == 0:
+            failures.append("mode %d: no design was generated" % mode)
     for f in failures[:20]:
         print(f)
     if failures:
         print("%d problems" % len(failures))
         return 1
-    print("%d designs hold their constraints" % len(cases()))
+    print("%d designs hold their constraints (generated together: %d runs in mode 2, %d in mode 3)"
+          % (len(cases()), together[2], together[3]))
     return 0
 
 

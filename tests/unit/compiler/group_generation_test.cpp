@@ -178,6 +178,30 @@ TEST(GroupGeneration, JunctionArmEnds) {
     }
 }
 
+// A partner arm end whose sequence is a companion (only its known letters
+// are handed over) relates to no entry: its letter there is unknown.
+TEST(GroupGeneration, ArmEndsOfACompanionBeyondItsKnownLetters) {
+    using End = MVLGenerator::MemberPosition;
+    MVLDescription d;
+    const uint32_t a = Unmasked(d, "a", 6);
+    const uint32_t c = Masked(d, "c", "acgnnn");  // companion of a through x: acg
+    const uint32_t x = Masked(d, "x", "ggggtt");
+    const uint32_t b = Masked(d, "b", "tatata");
+    Concat(d, x, a);
+    Concat(d, x, c);
+    d.Add3WJ(a, c, b, 0, 1, 0);  // (a, 0) meets (c, 5), where c holds an n
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+    ASSERT_NO_THROW(compiler.GenerateSequenceGroup({a}));
+    // Entries: c (acg), b (tatata), then the member a.
+    ASSERT_EQ(compiler.m_generator.m_vecGCMin.size(), 3u);
+    EXPECT_TRUE(compiler.m_generator.mmpMixedOrientationEnd.empty());
+    EXPECT_EQ(compiler.m_generator.mmpSameOrientationEnd,
+              (std::multimap<End, End>{{End(1, 0), End(2, 0)}}));
+    EXPECT_EQ(compiler.m_generator.mmpFixedEndBase, (std::multimap<End, char>{{End(2, 0), 't'}}));
+}
+
 TEST(GroupGeneration, FailureNamesTheWholeGroup) {
     MVLDescription d;
     const uint32_t a = Masked(d, "a", "acgtt");
@@ -218,6 +242,213 @@ TEST(GroupGeneration, LengthsBeyondTheLimitFail) {
     Prepare(compiler, d);
     EXPECT_FALSE(compiler.GenerateSequenceGroup({big}));
     EXPECT_EQ(compiler.m_strError, "length of big above 1000000");
+}
+
+// seq_mask = "aacgnnnn"; length = 5;  The group fails with a text instead of
+// the generator's exception; a mask shorter than the length is filled up.
+TEST(GroupGeneration, MaskAndLaterLengthDisagree) {
+    for (const uint32_t length : {5u, 12u}) {
+        SCOPED_TRACE(length);
+        MVLDescription d;
+        const uint32_t s = Masked(d, "s", "aacgnnnn");
+        d.m_vecSequenceDecls[s]->m_nLengthMax = length;
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        const size_t pool = compiler.m_vecConcreteStrands.size();
+        bool generated = false;
+        ASSERT_NO_THROW(generated = compiler.GenerateSequenceGroup({s}));
+        if (length == 5) {
+            EXPECT_FALSE(generated);
+            EXPECT_EQ(compiler.m_strError, "mask of s longer than its length 5");
+            EXPECT_FALSE(compiler.m_vecIsFixed[s]);
+            EXPECT_EQ(compiler.m_vecConcreteStrands.size(), pool);
+        } else {
+            ASSERT_TRUE(generated) << compiler.m_strError;
+            const std::string& text = compiler.m_mapFixedSequences.at(s).bases;
+            EXPECT_EQ(text.size(), 12u);
+            EXPECT_EQ(text.substr(0, 4), "aacg");
+            EXPECT_TRUE(OnlyBases(text)) << text;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using design::Concat;
+using design::Masked;
+using design::Unmasked;
+
+// Puts texts in place as if the group had just generated them, with no
+// strand marked used or ruled out yet (n_b 4).
+void AsGenerated(MVLCompiler& compiler,
+                 const std::vector<std::pair<uint32_t, const char*>>& texts) {
+    for (const auto& text : texts) {
+        compiler.m_mapFixedSequences.emplace(text.first, Sequence(text.second, 0));
+        compiler.m_vecIsFixed[text.first] = true;
+    }
+    compiler.m_generator.m_vecUsed.Assign(256);
+    compiler.m_generator.m_vecForbidden.Assign(256);
+}
+
+uint32_t Code(const char* strand) { return MVLGenerator::EncodeBaseStrand(Sequence(strand, 0)); }
+
+// Two members generated together are unknown letters to each other: the
+// strands across their junction are checked once both are known.
+TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
+    MVLDescription d;
+    const uint32_t a = Masked(d, "a", "ggnn");
+    const uint32_t b = Masked(d, "b", "nnaa");
+    Concat(d, a, b);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    MVLGenerator& g = compiler.m_generator;
+
+    struct Case {
+        const char* what;
+        const char* used;       // a strand marked used, or null
+        const char* forbidden;  // a strand ruled out, or null
+        const char* pattern;    // a forbidden pattern, or null
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"nothing in the way", nullptr, nullptr, nullptr, ""},
+        {"the complement of taga is used", "tcta", nullptr, nullptr,
+         "base strand taga between a and b reappears"},
+        {"a strand inside a member is used", "ggct", nullptr, nullptr, ""},
+        {"ctag is ruled out", nullptr, "ctag", nullptr, "base strand ctag between a and b is ruled out"},
+        {"a pattern across the junction", nullptr, nullptr, "ctrg",
+         "forbidden pattern ctrg between a and b"},
+        {"a pattern inside a member", nullptr, nullptr, "ggc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As generated: ggCT and AGaa (capitals: the generated letters). Across
+        // the junction: gcta, ctag and taga take generated letters of both.
+        AsGenerated(compiler, {{a, "ggct"}, {b, "agaa"}});
+        g.m_vecForbiddenPatterns.clear();
+        if (c.used != nullptr) g.m_vecUsed.Set(Code(c.used));
+        if (c.forbidden != nullptr) g.m_vecForbidden.Set(Code(c.forbidden));
+        if (c.pattern != nullptr) g.m_vecForbiddenPatterns.emplace_back(c.pattern, 0);
+        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), c.problem);
+    }
+    // A member alone has no such strands.
+    g.m_vecUsed.Set(Code("tcta"));
+    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a}), "");
+    // b's first letters known beforehand: taga takes generated letters of a alone.
+    d.m_vecSequenceDecls[b]->m_seqMask = Sequence("agaa", 0);
+    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
+}
+
+TEST(CoGeneratedJunctions, TheSameStrandAtTwoJunctionsReappears) {
+    MVLDescription d;
+    std::vector<uint32_t> ids;
+    for (const char* name : {"a", "b", "c", "e"}) ids.push_back(Unmasked(d, name, 4));
+    Concat(d, ids[0], ids[1]);
+    Concat(d, ids[2], ids[3]);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    // a - b and c - e both read aaac|gtca.
+    AsGenerated(compiler, {{ids[0], "aaac"}, {ids[1], "gtca"}, {ids[2], "aaac"}, {ids[3], "gtca"}});
+    EXPECT_EQ(compiler.CheckCoGeneratedJunctions(ids), "base strand aacg between a and b reappears");
+    // c and e known beforehand: their junction is the pool's (its marks), not the group's.
+    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({ids[0], ids[1]}), "");
+}
+
+// Each junction is read from both of its sides, on either strand: one place
+// each time, whatever the orientation of the arms.
+TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
+    struct Case {
+        const char* what;
+        bool ca, cb;  // CONCAT [complement(]a[)], [complement(]b[)]
+        const char* a;
+        const char* b;
+    };
+    // Every design reads aaac|gtca across the junction.
+    const Case cases[] = {
+        {"a, b", false, false, "aaac", "gtca"},
+        {"a, complement(b)", false, true, "aaac", "tgac"},
+        {"complement(a), b", true, false, "gttt", "gtca"},
+        {"complement(a), complement(b)", true, true, "gtca", "aaac"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        const uint32_t a = Unmasked(d, "a", 4);
+        const uint32_t b = Unmasked(d, "b", 4);
+        Concat(d, a, b, c.ca, c.cb);
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        AsGenerated(compiler, {{a, c.a}, {b, c.b}});
+        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
+        // The strand across the middle is the one that takes two letters of each.
+        compiler.m_generator.m_vecForbidden.Set(Code("acgt"));
+        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}),
+                  "base strand acgt between a and b is ruled out");
+    }
+
+    // A member shorter than n_b - 1 stands whole between its neighbours'
+    // contexts: aaac|g|tcaa, where cgtc and gtca take letters of all three.
+    MVLDescription d;
+    const uint32_t a = Unmasked(d, "a", 4);
+    const uint32_t s = Unmasked(d, "s", 1);
+    const uint32_t b = Unmasked(d, "b", 4);
+    Concat(d, a, s);
+    Concat(d, s, b);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    AsGenerated(compiler, {{a, "aaac"}, {s, "g"}, {b, "tcaa"}});
+    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}), "");
+    compiler.m_generator.m_vecUsed.Set(Code("tgac"));
+    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}),
+              "base strand gtca between s and b reappears");
+}
+
+// Every dinucleotide is in the fixed f: two one-letter neighbours generated
+// together cannot both be unique. One group for all used to report success.
+TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
+    MVLDescription d;
+    Masked(d, "f", "aacagatccgctggtta");
+    const uint32_t a = Unmasked(d, "a", 1);
+    const uint32_t b = Unmasked(d, "b", 1);
+    Concat(d, a, b);
+    design::Pool(d, 2);
+    MVLCompiler prepared;
+    prepared.SetDescription(&d);
+    prepared.PrepareJunctionStrands();
+
+    for (const int32_t mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        ToolProperties options;
+        options.m_nRandomSeed = 11;
+        options.m_nGroupMode = mode;
+        compiler.SetOptions(options);
+        EXPECT_FALSE(compiler.Run());
+        if (mode == 2) {
+            // Nothing of the group is kept.
+            const std::string& error = compiler.m_strError;
+            EXPECT_EQ(error.substr(0, 44), "failed to generate sequences  f a b: base st");
+            EXPECT_EQ(error.substr(error.size() - 26), " between a and b reappears");
+            EXPECT_FALSE(compiler.m_vecIsFixed[b]);
+            EXPECT_EQ(compiler.m_mapFixedSequences.count(b), 0u);
+            EXPECT_EQ(design::Texts(compiler.m_vecConcreteStrands),
+                      design::Texts(prepared.m_vecConcreteStrands));
+        } else {
+            // b comes first; a then finds every strand after it taken.
+            EXPECT_EQ(compiler.m_strError, "failed to generate sequences  a");
+            EXPECT_TRUE(compiler.m_vecIsFixed[b]);
+        }
+        EXPECT_FALSE(compiler.m_vecIsFixed[a]);
+        EXPECT_EQ(compiler.m_mapFixedSequences.count(a), 0u);
+    }
 }
 
 }  // namespace
