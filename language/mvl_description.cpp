@@ -1,6 +1,7 @@
 #include "language/mvl_description.h"
 
 #include <algorithm>
+#include <iterator>
 
 MVLDescription::MVLDescription() = default;
 
@@ -93,6 +94,21 @@ void MVLDescription::AddPool(const std::string& name) {
     const size_t index = m_vecPools.size() - 1;
     NameIndex(m_vecPoolNames, index, name);
     m_mapPoolIndex[name] = static_cast<int32_t>(index);
+}
+
+bool MVLDescription::RemoveUnnamedSequence(const SequenceProperties* record) {
+    if (record == nullptr || m_vecSequenceDecls.empty() ||
+        m_vecSequenceDecls.back().get() != record) {
+        return false;
+    }
+    const size_t id = m_vecSequenceDecls.size() - 1;
+    // A named record is referred to by the name index, pools and relations.
+    if (id < m_vecSequenceNames.size()) return false;
+    const std::pair<int32_t, int32_t> entry(kKindSequence, static_cast<int32_t>(id));
+    const auto order = std::find(m_vecDeclarationOrder.rbegin(), m_vecDeclarationOrder.rend(), entry);
+    if (order != m_vecDeclarationOrder.rend()) m_vecDeclarationOrder.erase(std::next(order).base());
+    m_vecSequenceDecls.pop_back();
+    return true;
 }
 
 std::string MVLDescription::SetPoolSequences(PoolProperties& pool,

@@ -87,6 +87,11 @@ public:
     void AddSequenceTypes(const std::vector<std::string>& names);
     // Names the last pool.
     void AddPool(const std::string& name);
+    // Takes back a declaration that named nothing (an empty name range): when
+    // `record` is the last sequence record and has no name yet, deletes it
+    // with its entry in m_vecDeclarationOrder and returns true; otherwise
+    // changes nothing and returns false.
+    bool RemoveUnnamedSequence(const SequenceProperties* record);
     // Appends the ids of the names to the pool, in order, setting its
     // m_bSequencesGiven; stops at the first name that is no sequence name and
     // returns it, else returns "".

@@ -155,14 +155,7 @@ bool MVLParser::EndSequenceDeclaration() {
     if (m_vecNames.empty()) {
         // An empty name range declares nothing: drop the record that the
         // declaration started, so that no sequence is left without a name.
-        auto& records = m_description.m_vecSequenceDecls;
-        if (!records.empty() && records.back().get() == m_pRecord) {
-            records.pop_back();
-            auto& order = m_description.m_vecDeclarationOrder;
-            if (!order.empty() && order.back().first == MVLDescription::kKindSequence) {
-                order.pop_back();
-            }
-        }
+        m_description.RemoveUnnamedSequence(m_pRecord);
         m_pRecord = nullptr;
         return true;
     }

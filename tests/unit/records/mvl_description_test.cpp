@@ -221,6 +221,28 @@ TEST(MVLDescription, EmptyNameListRegistersNothing) {
     EXPECT_TRUE(d.m_mapTypeIndex.empty());
 }
 
+// A declaration that named nothing takes its record back, and only then: a
+// named record, or one that is not the last, stays.
+TEST(MVLDescription, RemoveUnnamedSequence) {
+    MVLDescription d;
+    SequenceProperties* a = Declare(d, {"a"});
+    d.NewPool();
+    SequenceProperties* dropped = d.NewSequence();
+    EXPECT_FALSE(d.RemoveUnnamedSequence(a));
+    EXPECT_FALSE(d.RemoveUnnamedSequence(nullptr));
+    EXPECT_TRUE(d.RemoveUnnamedSequence(dropped));
+    ASSERT_EQ(d.m_vecSequenceDecls.size(), 1u);
+    const std::vector<std::pair<int32_t, int32_t>> order = {{0, 0}, {2, 0}};
+    EXPECT_EQ(d.m_vecDeclarationOrder, order);
+    EXPECT_FALSE(d.RemoveUnnamedSequence(a)) << "a has a name";
+    // The next record takes the freed id and its name lines up with it.
+    Declare(d, {"b"});
+    EXPECT_EQ(d.IndexOfSequence("b"), 1u);
+    EXPECT_EQ(d.GetSequenceName(1), "b");
+    const std::vector<std::pair<int32_t, int32_t>> later = {{0, 0}, {2, 0}, {0, 1}};
+    EXPECT_EQ(d.m_vecDeclarationOrder, later);
+}
+
 struct Relations {
     Ids successorsX, predecessorsX, threeX, fiveX;
     Ids successorsY, predecessorsY, threeY, fiveY;
