@@ -68,7 +68,11 @@ void TupleProfile::Assign(const std::string& lowerText, uint32_t L) {
 void TupleProfile::ComputeBorders() {
     m_vecBorderStart.assign(1, 0);
     m_vecBorder.clear();
-    std::vector<uint32_t> fail(m_L + 1);
+    // Without tuples there is nothing to link; with them L is at most the
+    // text length, so the links of a tuple length beyond every text (up to
+    // the largest unsigned value) are never allocated.
+    if (m_vecPos.empty()) return;
+    std::vector<uint32_t> fail(static_cast<size_t>(m_L) + 1);
     for (size_t t = 0; t < m_vecPos.size(); ++t) {
         // Failure links of the tuple; the chain from its full length gives
         // every proper prefix that is also a suffix.

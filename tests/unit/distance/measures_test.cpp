@@ -298,6 +298,16 @@ TEST(LTuples, TupleLengthZeroInVarianceMeasure) {
     EXPECT_EQ(S("acgt").LTupleDistanceSEStar(S("ac"), zero, zero), 0.4);
 }
 
+TEST(LTuples, TupleLengthBeyondEveryTextTakesNoMemory) {
+    // No sequence has a tuple of these lengths: every term is 0, and nothing
+    // may be sized by the tuple length itself.
+    const uint32_t huge = std::numeric_limits<uint32_t>::max() - 1, most = huge + 1;
+    EXPECT_EQ(S("acgt").LTupleDistanceSE(S("aaaa"), huge), 0.0);
+    EXPECT_EQ(S("acgt").LTupleDistanceSE(S("aaaa"), most), 0.0);
+    EXPECT_EQ(S("acgt").LTupleDistanceSEStar(S("aaaa"), huge, most), 0.0);
+    EXPECT_EQ(S("acgt").CommonLTuples(S("aaaa"), huge), 0u);
+}
+
 TEST(LTuples, RangeUpToLargestUnsignedEnds) {
     const Sequence x = S("acgtacgttgca");
     const Sequence y = S("ttgcaacg");
