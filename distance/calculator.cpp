@@ -76,7 +76,7 @@ CalculatorOptions ReadCommandLine(int argc, char** argv, const CalculatorProgram
         const char option = arg[1];
         if (option == 'h' || option == '?') {
             PrintHelp(program);
-            std::exit(0);
+            std::exit(HelpExitStatus());
         } else if (option == 'i') {
             options.identifiers = true;
         } else if (option == 'm') {

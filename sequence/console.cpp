@@ -12,6 +12,13 @@ void PrintError(const char* message, const char* detail) {
     std::cerr.flush();
 }
 
+int HelpExitStatus() {
+    std::cout.flush();
+    if (std::cout) return 0;
+    PrintError("could not write output", nullptr);
+    return 1;
+}
+
 void Trace(const std::string& /*message*/, const int32_t& /*level*/) {}
 
 int32_t TimeSeed() {

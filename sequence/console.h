@@ -12,6 +12,11 @@ extern std::string programName;
 // flushes it. A null detail writes no trailing blanks.
 void PrintError(const char* message, const char* detail);
 
+// The exit status after a help text: 0, or 1 with the error line "could not
+// write output" when standard output could not take it (a full disk), so a
+// lost help text is not reported as a success.
+int HelpExitStatus();
+
 // The trace sink: receives progress texts, failure reasons and dumps with a
 // level, and discards them.
 void Trace(const std::string& message, const int32_t& level);

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "-?") == 0) {
             PrintHelp();
-            std::exit(0);
+            std::exit(HelpExitStatus());
         } else if (std::strcmp(arg, "-l") == 0) {
             ReadNumber(argc, argv, i, lower, "length missing", "length not valid",
                        "no negative length, please");

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             case 'h':
             case '?':
                 PrintHelp();
-                std::exit(0);
+                std::exit(HelpExitStatus());
             case 'n': {
                 if (i + 1 >= argc) Fail("Spacer length missing", nullptr);
                 int32_t value = 0;

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         }
         if (arg[1] == 'h' || arg[1] == '?') {
             PrintHelp();
-            std::exit(0);
+            std::exit(HelpExitStatus());
         }
         if (std::strcmp(arg, "-i") == 0) {
             withIds = true;

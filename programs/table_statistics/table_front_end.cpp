@@ -94,7 +94,7 @@ TableSettings ParseTableCommandLine(int argc, char** argv, void (*printHelp)()) 
         }
         if (arg[1] == 'h' || arg[1] == '?') {
             printHelp();
-            std::exit(0);
+            std::exit(HelpExitStatus());
         }
         if (std::strcmp(arg, "-r") == 0) {
             ReadOptionValue(argc, argv, i, settings.rows, "number of rows missing",

@@ -116,7 +116,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             case 'h':
             case '?':
                 PrintHelp();
-                return 0;
+                return HelpExitStatus();
             case 'l':
                 if (!ReadBound(argc, argv, i, options.lower, "lower bound missing",
                                "lower bound not valid"))
