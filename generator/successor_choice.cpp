@@ -35,9 +35,7 @@ bool MVLGenerator::ChooseSuccessors(
     const bool dump = m_nVerbosity >= 4;
     const Sequence dna(0);
 
-    // 1., 2.
-    const uint32_t firstOpen = bFraying ? 1 : 0;
-    const uint32_t lastOpen = bFraying ? 2 : 3;
+    // 2.
     std::vector<ChosenNode> vecChosenNodes;
     std::vector<uint32_t> vecChosenBase(np, 0);
     std::vector<uint32_t> vecNextByBase[4];
@@ -163,6 +161,15 @@ bool MVLGenerator::ChooseSuccessors(
         vecMemberPairs.clear();
 
         if (!given) {
+            // 1. With no_fraying only c and g may be chosen freely for the
+            // first and the last base of a member. That is the base placed at
+            // step 0 or maxLen - 1 for most members, but a member of at most
+            // n - 1 bases places its last base earlier (and with n = 1 a short
+            // member its first base later), so its own position decides too.
+            const bool fraying =
+                bFraying || (m_bNoFraying && (qk == 0 || qk + 1 == vecLengths[k]));
+            const uint32_t firstOpen = fraying ? 1 : 0;
+            const uint32_t lastOpen = fraying ? 2 : 3;
             // 4. Free successor.
             std::vector<uint32_t> vecCandidates;
             std::vector<double> vecWeights;

@@ -292,6 +292,28 @@ TEST(ExtensionSearch, MaskForbiddenPatternsAndFraying) {
     }
 }
 
+TEST(ExtensionSearch, FrayingHoldsAtBothEndsOfEveryMember) {
+    // maxLen 9 and n 4: the members of two and three bases place their last
+    // base at steps 1 and 2, not at step maxLen - 1.
+    Group group;
+    group.c5 = {"", "", ""};
+    group.c3 = {"", "", ""};
+    group.templates = {"", "", ""};
+    group.lengths = {9, 2, 3};
+    group.groupStart = {1, 2};
+    for (int32_t seed = 1; seed <= 20; ++seed) {
+        Design a;
+        a.g.m_bNoFraying = true;
+        ASSERT_EQ(a.Extend(group, seed), 3u) << seed;
+        for (const Sequence& member : a.extensions) {
+            const std::string s = member.bases;
+            EXPECT_TRUE(s.front() == 'c' || s.front() == 'g') << s;
+            EXPECT_TRUE(s.back() == 'c' || s.back() == 'g') << s;
+        }
+        ExpectUnique(group, a.extensions, {});
+    }
+}
+
 TEST(ExtensionSearch, FixedStretchOfTheDesignIsTolerated) {
     // The template itself holds the forbidden aaa: that occurrence is the
     // design's, not the generator's.
