@@ -52,6 +52,31 @@ bool MVLGenerator::ChooseSuccessors(
         return x == t;
     };
 
+    // Whether paths i and h of member k reach one place with this step's
+    // window: they must share every context letter that it covers, the 5'
+    // letters from the window's first one to the junction and the 3' letters
+    // from the junction to its last one. (vecSameSeq names the links of one
+    // side chosen by the step alone, which misjudges a window on the other
+    // side, or on both sides, of a short member.)
+    auto inCycle = [&](const std::vector<std::vector<uint32_t>>& links, uint32_t i, uint32_t h,
+                       uint32_t r) {
+        uint32_t x = i;
+        for (uint32_t guard = 0; guard < np; ++guard) {
+            if (x >= links.size() || r >= links[x].size()) return false;
+            x = links[x][r];
+            if (x == h) return true;
+            if (x == i) return false;
+        }
+        return false;
+    };
+    auto samePlace = [&](uint32_t i, uint32_t h, uint32_t k) {
+        if (vecSameSeq5End.size() != np || vecSameSeq3End.size() != np) return linked(i, h);
+        const uint32_t q = vecPos[k];
+        if (q + 1 < n && !inCycle(vecSameSeq5End, i, h, q + 1)) return false;
+        if (q >= vecLengths[k] && !inCycle(vecSameSeq3End, i, h, q - vecLengths[k])) return false;
+        return true;
+    };
+
     // 8. Acceptance of a used node.
     auto acceptance = [&]() {
         if (mode == 1) return m_rng.NextDouble() < value;
@@ -83,7 +108,7 @@ bool MVLGenerator::ChooseSuccessors(
     struct Conflicts {
         bool shared = false, complementTaken = false, overused = false;
     };
-    auto conflicts = [&](uint32_t y, uint32_t i, uint32_t qk) {
+    auto conflicts = [&](uint32_t y, uint32_t i, uint32_t k, uint32_t qk) {
         Conflicts c;
         const uint32_t cy = m_vecComplement[y];
         for (const ChosenNode& e : vecChosenNodes) {
@@ -99,7 +124,7 @@ bool MVLGenerator::ChooseSuccessors(
         if (!bCore) {
             for (const ChosenNode& e : vecMemberPairs) {
                 if (c.overused) break;
-                if (e.node == y && vecRelevant[e.path]) c.overused = !(linked(i, e.path) || bInnerTolerance);
+                if (e.node == y && vecRelevant[e.path]) c.overused = !(samePlace(i, e.path, k) || bInnerTolerance);
                 if (e.node == cy) {
                     const PathTriple pair(e.path, qk, i);
                     c.overused = setInterSeqPair5End.count(pair) == 0 && setInterSeqPair3End.count(pair) == 0;
@@ -189,7 +214,7 @@ bool MVLGenerator::ChooseSuccessors(
                     const bool tested = m_vecTested[b][i][p];
                     Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)"), 4);
                     if (vecRelevant[i]) {
-                        const Conflicts c = conflicts(y, i, qk);
+                        const Conflicts c = conflicts(y, i, k, qk);
                         vecMemberPairs.push_back({y, i});
                         const bool used = m_vecUsed[y];
                         const bool forbidden = m_vecForbidden[y];
@@ -264,7 +289,7 @@ bool MVLGenerator::ChooseSuccessors(
                       4);
                 bool failed;
                 if (vecRelevant[i] && !m_vecComplete[k]) {
-                    const Conflicts c = conflicts(y, i, qk);
+                    const Conflicts c = conflicts(y, i, k, qk);
                     const bool used = m_vecUsed[y];
                     const bool frozen = p < m_vecFrozenUntil[k];
                     const bool forbidden = m_vecForbidden[y];

@@ -202,6 +202,39 @@ TEST(ExtensionSearch, SharedContextNeedsDifferentJunctionWindows) {
     }
 }
 
+TEST(ExtensionSearch, PathsOfOneMemberShareAWindowOnlyWhereTheyShareItsContextLetters) {
+    // One base between two paths: 5' contexts ccat and ggat, one 3' context
+    // gtac (the paths are linked on the 3' side only). The windows at, base, g
+    // and t, base, gt lie on both paths but at two places, so no base will do.
+    Group apart;
+    apart.c5 = {"ccat", "ggat"};
+    apart.c3 = {"gtac", "gtac"};
+    apart.templates = {""};
+    apart.lengths = {1};
+    for (int32_t seed = 1; seed <= 10; ++seed) {
+        Design a;
+        a.g.SetSameSeq5End({{0, 0, 0, 0}, {1, 1, 1, 1}});
+        a.g.SetSameSeq3End({{1, 1, 1, 1}, {0, 0, 0, 0}});
+        EXPECT_EQ(a.Extend(apart, seed), 0u) << a.extensions[0].bases;
+    }
+    // Three bases after one context acgta (linked on the 5' side), 3'
+    // contexts gg and cc: the windows from the context into the member are
+    // one place on both paths, also at the steps past maxLen / 2.
+    Group shared;
+    shared.nb = 5;
+    shared.c5 = {"acgta", "acgta"};
+    shared.c3 = {"gg", "cc"};
+    shared.templates = {""};
+    shared.lengths = {3};
+    for (int32_t seed = 1; seed <= 10; ++seed) {
+        Design a;
+        a.g.SetSameSeq5End({{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}});
+        a.g.SetSameSeq3End({{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}});
+        ASSERT_EQ(a.Extend(shared, seed), 1u) << seed;
+        EXPECT_TRUE(Concrete(a.extensions[0].bases));
+    }
+}
+
 TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
     int found = 0;
     for (int32_t seed = 1; seed <= 8; ++seed) {
