@@ -314,10 +314,15 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                             }
                         }
                     }
+                    // Between members both orientations count, as against the
+                    // pool: once generated, each is the other's pool partner
+                    // for every later group.
                     for (uint32_t k = 0; k < m; ++k) {
                         if (w.vecCompleteAtStart[k] || !vecPassed[k]) continue;
+                        const Sequence reverse = w.vecResult[k].ReverseComplement();
                         for (uint32_t j = 0; j < k; ++j) {
-                            if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
+                            if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax) ||
+                                !(reverse.Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
                                 failed = true;
                                 vecPassed[k] = false;

@@ -288,6 +288,28 @@ TEST(ExtensionSearch, HomologyBoundAndCompanionsInThePool) {
         EXPECT_LE(s.Homology(Dna(partner), false, false), 0.6);
         EXPECT_LE(s.ReverseComplement().Homology(Dna(partner), false, false), 0.6);
     }
+    // Between members of one group both orientations count, as they do
+    // against the pool: a member close to another's reverse complement fails.
+    Group pair;
+    pair.c5 = {"", ""};
+    pair.c3 = {"", ""};
+    pair.templates = {"", ""};
+    pair.lengths = {6, 6};
+    pair.groupStart = {1};
+    pair.nb = 3;
+    int checked = 0;
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        Design c;
+        c.g.m_dHomologyMax = 0.5;
+        if (c.Extend(pair, seed) == 0) continue;
+        ++checked;
+        const Sequence& first = c.extensions[0];
+        const Sequence& second = c.extensions[1];
+        EXPECT_LE(first.Homology(second, false, false), 0.5);
+        EXPECT_LE(first.ReverseComplement().Homology(second, false, false), 0.5)
+            << first.bases << " " << second.bases;
+    }
+    EXPECT_GE(checked, 30);
     // A companion known from the start is in the pool as well: it is not
     // compared with its own copy.
     Group group;
