@@ -99,7 +99,7 @@ bool MVLGenerator::ChooseSuccessors(
                 for (uint32_t j = 0; j <= last; ++j) s[n - p - e - 2 - j] = dna.ComplementBase(s[n - p - 1 + j]);
                 y = EncodeBaseStrand(s);
             }
-            if (n % 2 == 0 && e == 0 && p == n / 2 - 1) exempt = true;
+            if (n % 2 == 0 && e == 0 && p == n / 2 - 1) exempt = IsAllowedAtFoldCentre(y);
         }
         return y;
     };
@@ -282,7 +282,7 @@ bool MVLGenerator::ChooseSuccessors(
                 const auto compl3 = mapComplBase3End.find(static_cast<int32_t>(i));
                 if (compl3 != mapComplBase3End.end() && compl3->second == 0 && n % 2 == 0 &&
                     p == maxLen + n / 2 - 1)
-                    exempt = true;
+                    exempt = IsAllowedAtFoldCentre(y);
                 const bool tested = m_vecTested[b][i][p];
                 Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)") +
                           (vecFixed[i] ? "  (fixed)" : ""),

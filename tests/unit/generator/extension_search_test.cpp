@@ -369,6 +369,35 @@ TEST(ExtensionSearch, FrayingHoldsAtBothEndsOfEveryMember) {
     }
 }
 
+TEST(ExtensionSearch, FoldCentreKeepsTheBaseStrandGCWindow) {
+    // A member followed by its own reverse complement (n = 6): the windows
+    // across the fold up to its centre count, and the centre, its own
+    // complement, may be chosen, but only inside the base-strand GC window.
+    const uint32_t n = 6;
+    int found = 0;
+    for (uint32_t length = 6; length <= 9; ++length) {
+        for (int32_t seed = 1; seed <= 15; ++seed) {
+            Group group = Single(length, n);
+            group.c3 = {"nnnnnn"};
+            Design a;
+            a.g.SetComplBase3End({{0, 0}});
+            a.g.SetInterSeqPair3End({MVLGenerator::PathTriple(0, length + n / 2 - 1, 0)});
+            a.g.m_dBaseStrandGCMin = 0.3;
+            a.g.m_dBaseStrandGCMax = 0.6;
+            if (a.Extend(group, seed) == 0) continue;
+            ++found;
+            const std::string s = a.extensions[0].bases;
+            const std::string folded = s + ReverseComplementText(s).substr(0, n / 2);
+            for (size_t i = 0; i + n <= folded.size(); ++i) {
+                const std::string w = folded.substr(i, n);
+                const double gc = Dna(w).GCRatio();
+                EXPECT_TRUE(gc >= 0.3 && gc <= 0.6) << w << " in " << folded;
+            }
+        }
+    }
+    EXPECT_GE(found, 20);
+}
+
 TEST(ExtensionSearch, FixedStretchOfTheDesignIsTolerated) {
     // The template itself holds the forbidden aaa: that occurrence is the
     // design's, not the generator's.

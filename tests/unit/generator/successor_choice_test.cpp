@@ -186,6 +186,17 @@ TEST(SuccessorChoice, FoldCentreMayBeSelfComplementary) {
     t.vecLetter[0] = 'g';
     EXPECT_FALSE(t.Choose());
     EXPECT_FALSE(t.g.IsAllowed(Code("cgcg")));
+    // The centre is excused only for being its own complement: ctag outside
+    // the base-strand GC window stays forbidden.
+    Step u(4, {"tcga"}, {0});
+    u.g.SetComplBase5End({{0, 0}});
+    u.g.m_dBaseStrandGCMin = 0.6;
+    u.g.BuildBaseStrandGraph();
+    u.p = 1;
+    u.vecLetter[0] = 'g';
+    EXPECT_FALSE(u.Choose());
+    EXPECT_TRUE(u.g.IsAllowedAtFoldCentre(Code("cgcg")));
+    EXPECT_FALSE(u.g.IsAllowedAtFoldCentre(Code("ctag")));
 }
 
 TEST(SuccessorChoice, FixedEndBaseIsNotPlacedFreely) {
