@@ -18,6 +18,50 @@ bool MatchesSomeBase(char letter) {
 // A value passes a window only when it lies inside it; NaN lies nowhere.
 bool Inside(double value, double lower, double upper) { return value >= lower && value <= upper; }
 
+// Whether a forbidden pattern runs into member k from a 5' context that holds
+// the member's own reverse complement. Those context letters are the
+// complements of the member's first bases, known only once it is complete, so
+// the matchers, fed at the start with what the template shows there, never
+// see them. As at a step, an occurrence whose every letter the template
+// shows is the design's own.
+bool ForbiddenAcrossFivePrimeFold(const MVLGenerator& g, const ExtensionWalk& w, uint32_t k) {
+    const uint32_t n = w.n;
+    const uint32_t first = w.vecMemberStart[k];
+    const uint32_t end = k + 1 < w.m ? w.vecMemberStart[k + 1] : w.np;
+    const std::string& member = w.vecResult[k].bases;
+    const Sequence dna(0);
+    for (uint32_t l = first; l < end; ++l) {
+        const auto fold = g.mapComplBase5End.find(static_cast<int32_t>(l));
+        if (fold == g.mapComplBase5End.end()) continue;
+        const uint32_t e = static_cast<uint32_t>(fold->second);
+        const Sequence& tpl = w.vecPathTemplates[l];
+        // The n letters before the member, then the member; letter i of the
+        // 5' part lies n - 1 - i letters from the junction.
+        std::string text(n, 'n');
+        std::vector<bool> given(n + member.size());
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t d = n - 1 - i;
+            text[i] = d < e ? tpl[i] : d - e < member.size() ? dna.ComplementBase(member[d - e]) : 'n';
+            given[i] = IsConcreteLetter(tpl[i]);
+        }
+        text += member;
+        for (uint32_t i = 0; i < member.size(); ++i) given[n + i] = IsConcreteLetter(tpl[n + i]);
+        for (const Sequence& pattern : g.m_vecForbiddenPatterns) {
+            const uint32_t length = pattern.length();
+            if (length == 0) continue;
+            // Occurrences that begin before the member and end inside it.
+            for (uint32_t start = 0; start < n; ++start) {
+                if (start + length <= n || start + length > text.size()) continue;
+                if (!MVLGenerator::MatchesMask(Sequence(text.substr(start, length), 0), pattern)) continue;
+                bool design = true;
+                for (uint32_t j = start; j < start + length; ++j) design = design && given[j];
+                if (!design) return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -290,6 +334,10 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                             passed = false;
                             Trace("DeltaG out of bounds!", 4);
                         }
+                    }
+                    if (ForbiddenAcrossFivePrimeFold(*this, w, k)) {
+                        passed = false;
+                        Trace("(Sub)sequence is forbidden!", 4);
                     }
                     if (!passed) {
                         m_vecGuilty[k] = true;

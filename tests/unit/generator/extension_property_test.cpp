@@ -115,13 +115,14 @@ struct Window {
     bool foldCentre;      // the self-complementary middle of a fold
 };
 
-// The letters before and after the member on a path, as far as the walk
-// knows them (unknown letters n), with whether the design gives them.
+// The letters before and after the member on a path, as far as they are
+// known once it is complete (unknown letters n): up to leftLetters before it
+// and rightLetters after it.
 struct Surroundings {
     std::string left, right;
 };
 
-Surroundings Around(uint32_t n, const GroupSpec& spec, size_t k, size_t path, const std::string& text,
+Surroundings Around(const GroupSpec& spec, size_t k, size_t path, const std::string& text,
                     size_t leftLetters, size_t rightLetters) {
     const Member& m = spec.members[k];
     const std::string t = Lower(text);
@@ -134,7 +135,7 @@ Surroundings Around(uint32_t n, const GroupSpec& spec, size_t k, size_t path, co
         }
         // The walk judges a cycle's junction from its 3' side.
         case Side::kCycle: s.left = ""; break;
-        case Side::kFold: s.left = Complement(t.substr(0, std::min<size_t>(n - 1, t.size()))); break;
+        case Side::kFold: s.left = Complement(t.substr(0, std::min<size_t>(leftLetters, t.size()))); break;
     }
     switch (m.side3) {
         case Side::kContext: s.right = Lower(spec.contexts[m.c3[path]].substr(0, rightLetters)); break;
@@ -153,7 +154,7 @@ Surroundings Around(uint32_t n, const GroupSpec& spec, size_t k, size_t path, co
 std::vector<Window> PathWindows(uint32_t n, const GroupSpec& spec, size_t k, size_t path,
                                 const std::string& text) {
     const Member& member = spec.members[k];
-    const Surroundings s = Around(n, spec, k, path, text, n - 1, n - 1);
+    const Surroundings s = Around(spec, k, path, text, n - 1, n - 1);
     const std::string full = s.left + Lower(text) + s.right;
     const std::string mask = member.Padded();
     std::vector<bool> given(full.size(), true);
@@ -310,13 +311,12 @@ std::vector<std::string> Violations(const Settings& s, const GroupSpec& spec,
         // member or in the n - 1 letters after it (n letters of a context
         // lead into it), unless every one of its letters is given by the design.
         for (size_t path = 0; path < member.c5.size(); ++path) {
-            const Surroundings around = Around(n, spec, k, path, r, n, n - 1);
-            // The walk places the 5' letters of a fold only with the member:
-            // they are judged as unknown.
-            const std::string left = member.side5 == Side::kFold ? std::string() : around.left;
+            const Surroundings around = Around(spec, k, path, r, n, n - 1);
+            const std::string& left = around.left;
             const std::string full = left + Lower(r) + around.right;
             std::vector<bool> given(full.size(), true);
             for (size_t i = 0; i < mask.size(); ++i) given[left.size() + i] = Concrete(mask.substr(i, 1));
+            if (member.side5 != Side::kContext) std::fill(given.begin(), given.begin() + left.size(), false);
             if (member.side3 != Side::kContext) std::fill(given.end() - around.right.size(), given.end(), false);
             for (const std::string& pattern : s.forbidden) {
                 const size_t l = pattern.size();

@@ -398,6 +398,34 @@ TEST(ExtensionSearch, FoldCentreKeepsTheBaseStrandGCWindow) {
     EXPECT_GE(found, 20);
 }
 
+TEST(ExtensionSearch, ForbiddenPatternsAcrossAFivePrimeFold) {
+    // The member's own reverse complement stands before it (n = 4): the
+    // letters before the junction are the complements of its first bases,
+    // and a pattern across the junction counts like any other.
+    int found = 0;
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        Group group = Single(7, 4);
+        group.c5 = {"nnnn"};
+        Design a;
+        a.g.SetComplBase5End({{0, 0}});
+        a.g.SetInterSeqPair5End({MVLGenerator::PathTriple(0, 1, 0)});
+        a.g.m_vecForbiddenPatterns = {Dna("gatc"), Dna("cca")};
+        if (a.Extend(group, seed) == 0) continue;
+        ++found;
+        const std::string s = a.extensions[0].bases;
+        const std::string folded = ReverseComplementText(s.substr(0, 3)) + s;
+        for (const std::string pattern : {"gatc", "cca"}) {
+            EXPECT_EQ(s.find(pattern), std::string::npos) << s;
+            // Occurrences across the junction, which lies after letter 3.
+            for (size_t start = 0; start < 3; ++start) {
+                const bool across = start + pattern.size() > 3;
+                EXPECT_FALSE(across && folded.compare(start, pattern.size(), pattern) == 0) << folded;
+            }
+        }
+    }
+    EXPECT_GE(found, 30);
+}
+
 TEST(ExtensionSearch, FixedStretchOfTheDesignIsTolerated) {
     // The template itself holds the forbidden aaa: that occurrence is the
     // design's, not the generator's.
