@@ -89,15 +89,21 @@ void ExpectUnique(const Group& group, const std::vector<Sequence>& extensions,
     }
 }
 
-Group Single(uint32_t length, uint32_t nb) {
+// Members without templates, one path each, with empty contexts.
+Group Apart(const std::vector<uint32_t>& lengths, uint32_t nb) {
     Group group;
-    group.c5 = {""};
-    group.c3 = {""};
-    group.templates = {""};
-    group.lengths = {length};
+    group.lengths = lengths;
     group.nb = nb;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        if (k > 0) group.groupStart.push_back(static_cast<uint32_t>(k));
+        group.c5.push_back("");
+        group.c3.push_back("");
+        group.templates.push_back("");
+    }
     return group;
 }
+
+Group Single(uint32_t length, uint32_t nb) { return Apart({length}, nb); }
 
 TEST(ExtensionSearch, SeededSingleMemberIsReproducibleAndUnique) {
     const std::vector<std::string> pool = {"acgtgcaattcg", "ggatccaa"};
@@ -290,13 +296,7 @@ TEST(ExtensionSearch, HomologyBoundAndCompanionsInThePool) {
     }
     // Between members of one group both orientations count, as they do
     // against the pool: a member close to another's reverse complement fails.
-    Group pair;
-    pair.c5 = {"", ""};
-    pair.c3 = {"", ""};
-    pair.templates = {"", ""};
-    pair.lengths = {6, 6};
-    pair.groupStart = {1};
-    pair.nb = 3;
+    const Group pair = Apart({6, 6}, 3);
     int checked = 0;
     for (int32_t seed = 1; seed <= 60; ++seed) {
         Design c;
@@ -350,12 +350,7 @@ TEST(ExtensionSearch, MaskForbiddenPatternsAndFraying) {
 TEST(ExtensionSearch, FrayingHoldsAtBothEndsOfEveryMember) {
     // maxLen 9 and n 4: the members of two and three bases place their last
     // base at steps 1 and 2, not at step maxLen - 1.
-    Group group;
-    group.c5 = {"", "", ""};
-    group.c3 = {"", "", ""};
-    group.templates = {"", "", ""};
-    group.lengths = {9, 2, 3};
-    group.groupStart = {1, 2};
+    const Group group = Apart({9, 2, 3}, 4);
     for (int32_t seed = 1; seed <= 20; ++seed) {
         Design a;
         a.g.m_bNoFraying = true;
