@@ -419,6 +419,25 @@ TEST(ExtensionSearch, ForbiddenPatternsAcrossAFivePrimeFold) {
         }
     }
     EXPECT_GE(found, 30);
+    // With n = 2 and a member of two bases, an occurrence can run from the
+    // complemented letters over the whole member into the 3' context.
+    found = 0;
+    for (int32_t seed = 1; seed <= 40; ++seed) {
+        Group group = Single(2, 2);
+        group.c5 = {"nn"};
+        group.c3 = {"ga"};
+        Design a;
+        a.g.SetComplBase5End({{0, 0}});
+        a.g.SetInterSeqPair5End({MVLGenerator::PathTriple(0, 0, 0)});
+        a.g.m_vecForbiddenPatterns = {Dna("wrrg")};
+        if (a.Extend(group, seed) == 0) continue;
+        ++found;
+        const std::string s = a.extensions[0].bases;
+        const std::string folded = ReverseComplementText(s) + s + "g";
+        for (size_t start = 0; start < 2; ++start)
+            EXPECT_FALSE(MVLGenerator::MatchesMask(Dna(folded.substr(start, 4)), Dna("wrrg"))) << folded;
+    }
+    EXPECT_GE(found, 10);
 }
 
 TEST(ExtensionSearch, FixedStretchOfTheDesignIsTolerated) {
