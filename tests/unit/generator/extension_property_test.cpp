@@ -85,7 +85,7 @@ struct Member {
 };
 
 // Context 0 is the empty context, which every path without a neighbour shares.
-struct GroupSpec {
+struct GroupPlan {
     std::vector<std::string> contexts;
     std::vector<Member> members;
 };
@@ -122,14 +122,14 @@ struct Surroundings {
     std::string left, right;
 };
 
-Surroundings Around(const GroupSpec& spec, size_t k, size_t path, const std::string& text,
+Surroundings Around(const GroupPlan& plan, size_t k, size_t path, const std::string& text,
                     size_t leftLetters, size_t rightLetters) {
-    const Member& m = spec.members[k];
+    const Member& m = plan.members[k];
     const std::string t = Lower(text);
     Surroundings s;
     switch (m.side5) {
         case Side::kContext: {
-            const std::string& c5 = spec.contexts[m.c5[path]];
+            const std::string& c5 = plan.contexts[m.c5[path]];
             s.left = Lower(c5.size() > leftLetters ? c5.substr(c5.size() - leftLetters) : c5);
             break;
         }
@@ -138,7 +138,7 @@ Surroundings Around(const GroupSpec& spec, size_t k, size_t path, const std::str
         case Side::kFold: s.left = Complement(t.substr(0, std::min<size_t>(leftLetters, t.size()))); break;
     }
     switch (m.side3) {
-        case Side::kContext: s.right = Lower(spec.contexts[m.c3[path]].substr(0, rightLetters)); break;
+        case Side::kContext: s.right = Lower(plan.contexts[m.c3[path]].substr(0, rightLetters)); break;
         case Side::kCycle: s.right = t.substr(0, std::min<size_t>(rightLetters, t.size())); break;
         case Side::kFold:
             s.right = Complement(t).substr(0, std::min<size_t>(rightLetters, t.size()));
@@ -151,10 +151,10 @@ Surroundings Around(const GroupSpec& spec, size_t k, size_t path, const std::str
 // reaches: at least one letter of the member, up to n - 1 letters of each
 // side. Of a fold only the half up to its centre counts: the other half are
 // the reverse complements of these.
-std::vector<Window> PathWindows(uint32_t n, const GroupSpec& spec, size_t k, size_t path,
+std::vector<Window> PathWindows(uint32_t n, const GroupPlan& plan, size_t k, size_t path,
                                 const std::string& text) {
-    const Member& member = spec.members[k];
-    const Surroundings s = Around(spec, k, path, text, n - 1, n - 1);
+    const Member& member = plan.members[k];
+    const Surroundings s = Around(plan, k, path, text, n - 1, n - 1);
     const std::string full = s.left + Lower(text) + s.right;
     const std::string mask = member.Padded();
     std::vector<bool> given(full.size(), true);
@@ -219,7 +219,7 @@ bool ForbiddenNode(const std::string& w, const Settings& s, const std::vector<st
 }
 
 // Every violation of the texts that a successful call left in results.
-std::vector<std::string> Violations(const Settings& s, const GroupSpec& spec,
+std::vector<std::string> Violations(const Settings& s, const GroupPlan& plan,
                                     const std::vector<std::string>& results,
                                     const std::vector<std::string>& poolBefore,
                                     const std::vector<std::string>& masked,
@@ -245,10 +245,10 @@ std::vector<std::string> Violations(const Settings& s, const GroupSpec& spec,
     for (const std::string& e : masked) addFixed(e);
 
     std::vector<Window> generated;
-    for (size_t k = 0; k < spec.members.size(); ++k) {
-        const Member& member = spec.members[k];
+    for (size_t k = 0; k < plan.members.size(); ++k) {
+        const Member& member = plan.members[k];
         for (size_t path = 0; path < member.c5.size(); ++path) {
-            for (const Window& w : PathWindows(n, spec, k, path, results[k])) {
+            for (const Window& w : PathWindows(n, plan, k, path, results[k])) {
                 if (member.complete || w.design) {
                     fixed.insert(w.text);
                     fixed.insert(Complement(w.text));
@@ -276,8 +276,8 @@ std::vector<std::string> Violations(const Settings& s, const GroupSpec& spec,
         seen[w.text] = w.place;
     }
 
-    for (size_t k = 0; k < spec.members.size(); ++k) {
-        const Member& member = spec.members[k];
+    for (size_t k = 0; k < plan.members.size(); ++k) {
+        const Member& member = plan.members[k];
         const std::string& r = results[k];
         const std::string mask = member.Padded();
         if (member.complete) {
@@ -311,7 +311,7 @@ std::vector<std::string> Violations(const Settings& s, const GroupSpec& spec,
         // member or in the n - 1 letters after it (n letters of a context
         // lead into it), unless every one of its letters is given by the design.
         for (size_t path = 0; path < member.c5.size(); ++path) {
-            const Surroundings around = Around(spec, k, path, r, n, n - 1);
+            const Surroundings around = Around(plan, k, path, r, n, n - 1);
             const std::string& left = around.left;
             const std::string full = left + Lower(r) + around.right;
             std::vector<bool> given(full.size(), true);
@@ -350,7 +350,7 @@ std::vector<std::string> Violations(const Settings& s, const GroupSpec& spec,
     return v;
 }
 
-std::string Describe(const Settings& s, const GroupSpec& spec, const std::vector<std::string>& pool) {
+std::string Describe(const Settings& s, const GroupPlan& plan, const std::vector<std::string>& pool) {
     static const char* const kSides[] = {"", " cycle", " fold"};
     std::ostringstream out;
     out << "n " << s.n << " GGG " << s.noGGG << " AuG " << s.noAuG << " GUG " << s.noGUG << " UUG "
@@ -359,20 +359,20 @@ std::string Describe(const Settings& s, const GroupSpec& spec, const std::vector
     for (const std::string& f : s.forbidden) out << ' ' << f;
     out << "\npool";
     for (const std::string& e : pool) out << " '" << e << "'";
-    for (size_t k = 0; k < spec.members.size(); ++k) {
-        const Member& m = spec.members[k];
+    for (size_t k = 0; k < plan.members.size(); ++k) {
+        const Member& m = plan.members[k];
         out << "\nmember " << k << " len " << m.length << " tmpl '" << m.tmpl << "'"
             << (m.complete ? " complete" : "") << (m.gcGiven ? " GC" : "") << (m.tmGiven ? " Tm" : "")
             << (m.dgGiven ? " DG" : "");
         for (size_t p = 0; p < m.c5.size(); ++p)
-            out << " ['" << spec.contexts[m.c5[p]] << "'#" << m.c5[p] << kSides[int(m.side5)] << " | '"
-                << spec.contexts[m.c3[p]] << "'#" << m.c3[p] << kSides[int(m.side3)] << "]";
+            out << " ['" << plan.contexts[m.c5[p]] << "'#" << m.c5[p] << kSides[int(m.side5)] << " | '"
+                << plan.contexts[m.c3[p]] << "'#" << m.c3[p] << kSides[int(m.side3)] << "]";
     }
     return out.str();
 }
 
 // Loads a group into the generator as the compiler does and runs it.
-uint32_t RunGroup(MVLGenerator& g, const Settings& s, const GroupSpec& spec,
+uint32_t RunGroup(MVLGenerator& g, const Settings& s, const GroupPlan& plan,
                   std::vector<Sequence>& extensions, int32_t seed) {
     std::vector<Sequence> c5, c3;
     std::vector<size_t> c5Of, c3Of;
@@ -382,8 +382,8 @@ uint32_t RunGroup(MVLGenerator& g, const Settings& s, const GroupSpec& spec,
     std::multimap<int32_t, int32_t> same5, same3, compl5, compl3;
     std::set<MVLGenerator::PathTriple> pairs5, pairs3;
     extensions.clear();
-    for (size_t k = 0; k < spec.members.size(); ++k) {
-        const Member& m = spec.members[k];
+    for (size_t k = 0; k < plan.members.size(); ++k) {
+        const Member& m = plan.members[k];
         if (k > 0) groupStart.push_back(static_cast<uint32_t>(c5.size()));
         for (size_t p = 0; p < m.c5.size(); ++p) {
             const int32_t l = static_cast<int32_t>(c5.size());
@@ -397,8 +397,8 @@ uint32_t RunGroup(MVLGenerator& g, const Settings& s, const GroupSpec& spec,
                 compl3.insert({l, 0});
                 if (s.n % 2 == 0) pairs3.insert(MVLGenerator::PathTriple(l, m.length + s.n / 2 - 1, l));
             }
-            c5.push_back(Dna(spec.contexts[m.c5[p]]));
-            c3.push_back(Dna(spec.contexts[m.c3[p]]));
+            c5.push_back(Dna(plan.contexts[m.c5[p]]));
+            c3.push_back(Dna(plan.contexts[m.c3[p]]));
             c5Of.push_back(m.c5[p]);
             c3Of.push_back(m.c3[p]);
         }
@@ -455,24 +455,24 @@ uint32_t RunGroup(MVLGenerator& g, const Settings& s, const GroupSpec& spec,
 
 // A random group of one to three members to generate, sometimes after a
 // companion known from the start, over a few shared contexts.
-GroupSpec RandomGroup(Random& r, const Settings& s, const std::vector<std::string>& earlier) {
+GroupPlan RandomGroup(Random& r, const Settings& s, const std::vector<std::string>& earlier) {
     const std::string maskLetters = "nnnnnnacgtrymkswbdhvACGT";
-    GroupSpec spec;
-    spec.contexts.push_back("");
+    GroupPlan plan;
+    plan.contexts.push_back("");
     for (uint32_t c = 0, count = 1 + r.Below(4); c < count; ++c) {
         const uint32_t kind = r.Below(6);
         if (kind == 0 && !earlier.empty()) {
             // Next to a member of an earlier group.
             const std::string& e = earlier[r.Below(static_cast<uint32_t>(earlier.size()))];
-            spec.contexts.push_back(r.Chance(0.5) ? e.substr(e.size() > s.n ? e.size() - s.n : 0)
+            plan.contexts.push_back(r.Chance(0.5) ? e.substr(e.size() > s.n ? e.size() - s.n : 0)
                                                   : e.substr(0, s.n));
         } else if (kind == 1) {
-            spec.contexts.push_back(r.Text(1 + r.Below(s.n + 1), "acgtn"));
+            plan.contexts.push_back(r.Text(1 + r.Below(s.n + 1), "acgtn"));
         } else {
-            spec.contexts.push_back(r.Text(1 + r.Below(s.n + 1), r.Chance(0.2) ? "ACGT" : "acgt"));
+            plan.contexts.push_back(r.Text(1 + r.Below(s.n + 1), r.Chance(0.2) ? "ACGT" : "acgt"));
         }
     }
-    const size_t shared = spec.contexts.size();
+    const size_t shared = plan.contexts.size();
     auto context = [&]() {
         return r.Chance(0.3) ? size_t(0) : 1 + r.Below(static_cast<uint32_t>(shared - 1));
     };
@@ -489,8 +489,8 @@ GroupSpec RandomGroup(Random& r, const Settings& s, const std::vector<std::strin
             m.length = std::max(m.length, s.n);
             m.side5 = joined == 1 ? Side::kCycle : joined == 2 ? Side::kFold : Side::kContext;
             m.side3 = joined == 1 ? Side::kCycle : joined == 3 ? Side::kFold : Side::kContext;
-            spec.contexts.push_back(std::string(s.n, 'n'));
-            const size_t own = spec.contexts.size() - 1;
+            plan.contexts.push_back(std::string(s.n, 'n'));
+            const size_t own = plan.contexts.size() - 1;
             m.c5.push_back(m.side5 == Side::kContext ? context() : own);
             m.c3.push_back(m.side3 == Side::kContext ? context() : own);
         } else {
@@ -520,9 +520,9 @@ GroupSpec RandomGroup(Random& r, const Settings& s, const std::vector<std::strin
             m.dgMin = -9.0;
             m.dgMax = 1.0;
         }
-        spec.members.push_back(m);
+        plan.members.push_back(m);
     }
-    return spec;
+    return plan;
 }
 
 TEST(ExtensionProperty, EveryReportedMemberMeetsEveryConstraint) {
@@ -572,17 +572,17 @@ TEST(ExtensionProperty, EveryReportedMemberMeetsEveryConstraint) {
         std::set<std::string> taken;       // the known windows of earlier groups
         std::vector<std::string> earlier;  // the texts they generated
         for (uint32_t group = 0, count = 1 + r.Below(2); group < count; ++group) {
-            const GroupSpec spec = RandomGroup(r, s, earlier);
+            const GroupPlan plan = RandomGroup(r, s, earlier);
             // What the compiler puts into its lists before the group: the
             // fixed texts into the pool, every mask, and every strand across a
             // junction of a known or masked text, among the masked strands.
-            for (const Member& m : spec.members) {
+            for (const Member& m : plan.members) {
                 if (m.complete) pool.push_back(Dna(m.tmpl));
                 if (m.tmpl.empty()) continue;
                 masked.push_back(Dna(m.Padded()));
                 for (size_t p = 0; p < m.c5.size(); ++p) {
-                    const std::string& c5 = spec.contexts[m.c5[p]];
-                    const std::string& c3 = spec.contexts[m.c3[p]];
+                    const std::string& c5 = plan.contexts[m.c5[p]];
+                    const std::string& c3 = plan.contexts[m.c3[p]];
                     masked.push_back(Dna(c5.substr(c5.size() > s.n - 1 ? c5.size() - (s.n - 1) : 0) +
                                          m.Padded() + c3.substr(0, s.n - 1)));
                 }
@@ -593,34 +593,34 @@ TEST(ExtensionProperty, EveryReportedMemberMeetsEveryConstraint) {
 
             std::vector<Sequence> extensions;
             const uint32_t result =
-                RunGroup(g, s, spec, extensions, round * 7 + static_cast<int32_t>(group) + 1);
+                RunGroup(g, s, plan, extensions, round * 7 + static_cast<int32_t>(group) + 1);
             ++groups;
-            const std::string description = Describe(s, spec, poolBefore);
+            const std::string description = Describe(s, plan, poolBefore);
             if (result == 0) {
                 // Nothing of a failed group reaches the pool or the templates.
                 ASSERT_EQ(pool.size(), poolBefore.size()) << description;
-                for (size_t k = 0; k < spec.members.size(); ++k)
-                    ASSERT_EQ(extensions[k].bases, spec.members[k].tmpl) << description;
+                for (size_t k = 0; k < plan.members.size(); ++k)
+                    ASSERT_EQ(extensions[k].bases, plan.members[k].tmpl) << description;
                 break;
             }
             ++successes;
             uint32_t toGenerate = 0;
-            for (const Member& m : spec.members) toGenerate += m.complete ? 0 : 1;
+            for (const Member& m : plan.members) toGenerate += m.complete ? 0 : 1;
             ASSERT_EQ(result, toGenerate) << description;
             std::vector<std::string> results;
             for (const Sequence& e : extensions) results.push_back(e.bases);
-            const std::vector<std::string> v = Violations(s, spec, results, poolBefore, maskedBefore, taken);
+            const std::vector<std::string> v = Violations(s, plan, results, poolBefore, maskedBefore, taken);
             for (const std::string& text : v) ADD_FAILURE() << text << "\n" << description;
             if (!v.empty()) return;
             // The generated members, and only they, joined the pool.
             ASSERT_EQ(pool.size(), poolBefore.size() + toGenerate) << description;
             size_t next = poolBefore.size();
-            for (size_t k = 0; k < spec.members.size(); ++k) {
-                if (spec.members[k].complete) continue;
+            for (size_t k = 0; k < plan.members.size(); ++k) {
+                if (plan.members[k].complete) continue;
                 EXPECT_EQ(pool[next++].bases, results[k]) << description;
                 earlier.push_back(results[k]);
-                for (size_t p = 0; p < spec.members[k].c5.size(); ++p) {
-                    for (const Window& w : PathWindows(s.n, spec, k, p, results[k])) {
+                for (size_t p = 0; p < plan.members[k].c5.size(); ++p) {
+                    for (const Window& w : PathWindows(s.n, plan, k, p, results[k])) {
                         taken.insert(w.text);
                         taken.insert(Complement(w.text));
                     }
