@@ -34,6 +34,7 @@ void MVLGenerator::BuildBaseStrandGraph() {
     m_vecComplement.Reset(n);
     m_vecSuccessor.Reset(n);
     m_vecForbidden.Assign(count);
+    m_vecFoldCentreForbidden.Assign(n % 2 == 0 ? 1u << n : 0u);
     m_vecUsed.Resize(count);
     if (AcceptanceMode() != 0) m_vecUsageCount.assign(count, 0u);
 
@@ -104,12 +105,11 @@ void MVLGenerator::BuildBaseStrandGraph() {
 
     for (uint32_t v = 0; v < count; ++v) {
         const uint32_t w = m_vecComplement[v];
-        bool forbidden = v == w;
-        if (!forbidden && anyPattern) forbidden = contains[v] || contains[w];
+        bool byRule = anyPattern && (contains[v] || contains[w]);
         // A digit is c (01) or g (10) exactly when its two bits differ.
-        if (!forbidden && gcWindow)
-            forbidden = gcOutside[__builtin_popcount((v ^ (v >> 1)) & gcDigits)];
-        if (forbidden) m_vecForbidden.Set(v);
+        if (!byRule && gcWindow) byRule = gcOutside[__builtin_popcount((v ^ (v >> 1)) & gcDigits)];
+        if (v == w || byRule) m_vecForbidden.Set(v);
+        if (v == w && byRule) m_vecFoldCentreForbidden.Set(v >> n);
     }
 }
 
@@ -156,3 +156,10 @@ void MVLGenerator::ClearUsed(const uint32_t& code) { m_vecUsed.Reset(code); }
 void MVLGenerator::Forbid(const uint32_t& code) { m_vecForbidden.Set(code); }
 
 bool MVLGenerator::IsAllowed(const uint32_t& code) const { return !m_vecForbidden[code]; }
+
+bool MVLGenerator::IsAllowedAtFoldCentre(const uint32_t& code) const {
+    if (!m_vecForbidden[code]) return true;
+    if (code != m_vecComplement[code]) return false;
+    const uint32_t n = static_cast<uint32_t>(m_nBaseStrandLength);
+    return !m_vecFoldCentreForbidden[code >> n];
+}

@@ -18,6 +18,69 @@ bool MatchesSomeBase(char letter) {
 // A value passes a window only when it lies inside it; NaN lies nowhere.
 bool Inside(double value, double lower, double upper) { return value >= lower && value <= upper; }
 
+// Whether a forbidden pattern runs into member k from a 5' context that holds
+// the member's own reverse complement. Those context letters are the
+// complements of the member's first bases, known only once it is complete, so
+// the matchers, fed at the start with what the template shows there, never
+// see them. Each occurrence that holds one of them and reaches the member is
+// judged here, with the member and its 3' letters as the walk placed them
+// (the member's own bases where the 3' context runs into the member itself).
+// As at a step, an occurrence whose every letter the template shows is the
+// design's own.
+bool ForbiddenAcrossFivePrimeFold(const MVLGenerator& g, const ExtensionWalk& w, uint32_t k) {
+    const uint32_t n = w.n;
+    const uint32_t first = w.vecMemberStart[k];
+    const uint32_t end = k + 1 < w.m ? w.vecMemberStart[k + 1] : w.np;
+    const std::string& member = w.vecResult[k].bases;
+    const uint32_t L = static_cast<uint32_t>(member.size());
+    const Sequence dna(0);
+    auto mapped = [](const std::multimap<int32_t, int32_t>& map, uint32_t l, uint32_t& e) {
+        const auto it = map.find(static_cast<int32_t>(l));
+        if (it == map.end()) return false;
+        e = static_cast<uint32_t>(it->second);
+        return true;
+    };
+    for (uint32_t l = first; l < end; ++l) {
+        uint32_t e = 0, same3 = 0, compl3 = 0;
+        if (!mapped(g.mapComplBase5End, l, e)) continue;
+        const bool hasSame3 = mapped(g.mapSameBase3End, l, same3);
+        const bool hasCompl3 = mapped(g.mapComplBase3End, l, compl3);
+        const Sequence& tpl = w.vecPathTemplates[l];
+        // n letters before the member (letter i lies n - 1 - i letters from
+        // the junction), the member, then n - 1 letters after it.
+        std::string text;
+        std::vector<bool> given;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t d = n - 1 - i;
+            text += d < e ? tpl[i] : d - e < L ? dna.ComplementBase(member[d - e]) : 'n';
+            given.push_back(IsConcreteLetter(tpl[i]));
+        }
+        text += member;
+        for (uint32_t i = 0; i < L; ++i) given.push_back(IsConcreteLetter(tpl[n + i]));
+        for (uint32_t j = 0; j + 1 < n; ++j) {
+            char letter = tpl[n + L + j];
+            if (hasSame3 && j >= same3 && j - same3 < L) letter = member[j - same3];
+            if (hasCompl3 && j >= compl3 && j - compl3 < L)
+                letter = dna.ComplementBase(member[L - 1 - (j - compl3)]);
+            text += letter;
+            given.push_back(IsConcreteLetter(tpl[n + L + j]));
+        }
+        for (const Sequence& pattern : g.m_vecForbiddenPatterns) {
+            const uint32_t length = pattern.length();
+            if (length == 0) continue;
+            // Occurrences that begin at a complemented letter and end past the junction.
+            for (uint32_t start = 0; start + e < n; ++start) {
+                if (start + length <= n || start + length > text.size()) continue;
+                if (!MVLGenerator::MatchesMask(Sequence(text.substr(start, length), 0), pattern)) continue;
+                bool design = true;
+                for (uint32_t j = start; j < start + length; ++j) design = design && given[j];
+                if (!design) return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -291,6 +354,10 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                             Trace("DeltaG out of bounds!", 4);
                         }
                     }
+                    if (ForbiddenAcrossFivePrimeFold(*this, w, k)) {
+                        passed = false;
+                        Trace("(Sub)sequence is forbidden!", 4);
+                    }
                     if (!passed) {
                         m_vecGuilty[k] = true;
                         failed = true;
@@ -314,10 +381,15 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                             }
                         }
                     }
+                    // Between members both orientations count, as against the
+                    // pool: once generated, each is the other's pool partner
+                    // for every later group.
                     for (uint32_t k = 0; k < m; ++k) {
                         if (w.vecCompleteAtStart[k] || !vecPassed[k]) continue;
+                        const Sequence reverse = w.vecResult[k].ReverseComplement();
                         for (uint32_t j = 0; j < k; ++j) {
-                            if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
+                            if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax) ||
+                                !(reverse.Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
                                 failed = true;
                                 vecPassed[k] = false;

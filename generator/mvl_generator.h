@@ -160,6 +160,11 @@ public:
     // Steps taken back after which a common extension gives up, so that no
     // group can keep the search running without end.
     uint64_t m_nBacktrackBudget;
+    // The nodes that are their own reverse complement and are forbidden by a
+    // switch or the base-strand GC window as well, indexed by their first
+    // n / 2 letters (code >> n): the centre of a fold may be self-complementary,
+    // but the other rules hold for it like for every node.
+    NodeFlags m_vecFoldCentreForbidden;
 
     // ---- object and settings ----
 
@@ -242,6 +247,9 @@ public:
     void ClearUsed(const uint32_t& code);
     void Forbid(const uint32_t& code);
     bool IsAllowed(const uint32_t& code) const;
+    // Whether the node may stand at the self-complementary centre of a fold:
+    // it is not forbidden, or forbidden only for being its own complement.
+    bool IsAllowedAtFoldCentre(const uint32_t& code) const;
     // The reuse-acceptance mode and value of the options; without options,
     // mode 0 and value 0.0.
     int32_t AcceptanceMode() const;

@@ -35,9 +35,7 @@ bool MVLGenerator::ChooseSuccessors(
     const bool dump = m_nVerbosity >= 4;
     const Sequence dna(0);
 
-    // 1., 2.
-    const uint32_t firstOpen = bFraying ? 1 : 0;
-    const uint32_t lastOpen = bFraying ? 2 : 3;
+    // 2.
     std::vector<ChosenNode> vecChosenNodes;
     std::vector<uint32_t> vecChosenBase(np, 0);
     std::vector<uint32_t> vecNextByBase[4];
@@ -52,6 +50,31 @@ bool MVLGenerator::ChooseSuccessors(
         uint32_t x = vecSameSeq[i];
         for (uint32_t guard = 0; x != i && x > t && guard < np; ++guard) x = vecSameSeq[x];
         return x == t;
+    };
+
+    // Whether paths i and h of member k reach one place with this step's
+    // window: they must share every context letter that it covers, the 5'
+    // letters from the window's first one to the junction and the 3' letters
+    // from the junction to its last one. (vecSameSeq names the links of one
+    // side chosen by the step alone, which misjudges a window on the other
+    // side, or on both sides, of a short member.)
+    auto inCycle = [&](const std::vector<std::vector<uint32_t>>& links, uint32_t i, uint32_t h,
+                       uint32_t r) {
+        uint32_t x = i;
+        for (uint32_t guard = 0; guard < np; ++guard) {
+            if (x >= links.size() || r >= links[x].size()) return false;
+            x = links[x][r];
+            if (x == h) return true;
+            if (x == i) return false;
+        }
+        return false;
+    };
+    auto samePlace = [&](uint32_t i, uint32_t h, uint32_t k) {
+        if (vecSameSeq5End.size() != np || vecSameSeq3End.size() != np) return linked(i, h);
+        const uint32_t q = vecPos[k];
+        if (q + 1 < n && !inCycle(vecSameSeq5End, i, h, q + 1)) return false;
+        if (q >= vecLengths[k] && !inCycle(vecSameSeq3End, i, h, q - vecLengths[k])) return false;
+        return true;
     };
 
     // 8. Acceptance of a used node.
@@ -76,7 +99,7 @@ bool MVLGenerator::ChooseSuccessors(
                 for (uint32_t j = 0; j <= last; ++j) s[n - p - e - 2 - j] = dna.ComplementBase(s[n - p - 1 + j]);
                 y = EncodeBaseStrand(s);
             }
-            if (n % 2 == 0 && e == 0 && p == n / 2 - 1) exempt = true;
+            if (n % 2 == 0 && e == 0 && p == n / 2 - 1) exempt = IsAllowedAtFoldCentre(y);
         }
         return y;
     };
@@ -85,7 +108,7 @@ bool MVLGenerator::ChooseSuccessors(
     struct Conflicts {
         bool shared = false, complementTaken = false, overused = false;
     };
-    auto conflicts = [&](uint32_t y, uint32_t i, uint32_t qk) {
+    auto conflicts = [&](uint32_t y, uint32_t i, uint32_t k, uint32_t qk) {
         Conflicts c;
         const uint32_t cy = m_vecComplement[y];
         for (const ChosenNode& e : vecChosenNodes) {
@@ -101,7 +124,7 @@ bool MVLGenerator::ChooseSuccessors(
         if (!bCore) {
             for (const ChosenNode& e : vecMemberPairs) {
                 if (c.overused) break;
-                if (e.node == y && vecRelevant[e.path]) c.overused = !(linked(i, e.path) || bInnerTolerance);
+                if (e.node == y && vecRelevant[e.path]) c.overused = !(samePlace(i, e.path, k) || bInnerTolerance);
                 if (e.node == cy) {
                     const PathTriple pair(e.path, qk, i);
                     c.overused = setInterSeqPair5End.count(pair) == 0 && setInterSeqPair3End.count(pair) == 0;
@@ -163,6 +186,15 @@ bool MVLGenerator::ChooseSuccessors(
         vecMemberPairs.clear();
 
         if (!given) {
+            // 1. With no_fraying only c and g may be chosen freely for the
+            // first and the last base of a member. That is the base placed at
+            // step 0 or maxLen - 1 for most members, but a member of at most
+            // n - 1 bases places its last base earlier (and with n = 1 a short
+            // member its first base later), so its own position decides too.
+            const bool fraying =
+                bFraying || (m_bNoFraying && (qk == 0 || qk + 1 == vecLengths[k]));
+            const uint32_t firstOpen = fraying ? 1 : 0;
+            const uint32_t lastOpen = fraying ? 2 : 3;
             // 4. Free successor.
             std::vector<uint32_t> vecCandidates;
             std::vector<double> vecWeights;
@@ -182,7 +214,7 @@ bool MVLGenerator::ChooseSuccessors(
                     const bool tested = m_vecTested[b][i][p];
                     Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)"), 4);
                     if (vecRelevant[i]) {
-                        const Conflicts c = conflicts(y, i, qk);
+                        const Conflicts c = conflicts(y, i, k, qk);
                         vecMemberPairs.push_back({y, i});
                         const bool used = m_vecUsed[y];
                         const bool forbidden = m_vecForbidden[y];
@@ -250,14 +282,14 @@ bool MVLGenerator::ChooseSuccessors(
                 const auto compl3 = mapComplBase3End.find(static_cast<int32_t>(i));
                 if (compl3 != mapComplBase3End.end() && compl3->second == 0 && n % 2 == 0 &&
                     p == maxLen + n / 2 - 1)
-                    exempt = true;
+                    exempt = IsAllowedAtFoldCentre(y);
                 const bool tested = m_vecTested[b][i][p];
                 Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)") +
                           (vecFixed[i] ? "  (fixed)" : ""),
                       4);
                 bool failed;
                 if (vecRelevant[i] && !m_vecComplete[k]) {
-                    const Conflicts c = conflicts(y, i, qk);
+                    const Conflicts c = conflicts(y, i, k, qk);
                     const bool used = m_vecUsed[y];
                     const bool frozen = p < m_vecFrozenUntil[k];
                     const bool forbidden = m_vecForbidden[y];

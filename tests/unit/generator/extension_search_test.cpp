@@ -89,15 +89,21 @@ void ExpectUnique(const Group& group, const std::vector<Sequence>& extensions,
     }
 }
 
-Group Single(uint32_t length, uint32_t nb) {
+// Members without templates, one path each, with empty contexts.
+Group Apart(const std::vector<uint32_t>& lengths, uint32_t nb) {
     Group group;
-    group.c5 = {""};
-    group.c3 = {""};
-    group.templates = {""};
-    group.lengths = {length};
+    group.lengths = lengths;
     group.nb = nb;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        if (k > 0) group.groupStart.push_back(static_cast<uint32_t>(k));
+        group.c5.push_back("");
+        group.c3.push_back("");
+        group.templates.push_back("");
+    }
     return group;
 }
+
+Group Single(uint32_t length, uint32_t nb) { return Apart({length}, nb); }
 
 TEST(ExtensionSearch, SeededSingleMemberIsReproducibleAndUnique) {
     const std::vector<std::string> pool = {"acgtgcaattcg", "ggatccaa"};
@@ -202,6 +208,39 @@ TEST(ExtensionSearch, SharedContextNeedsDifferentJunctionWindows) {
     }
 }
 
+TEST(ExtensionSearch, PathsOfOneMemberShareAWindowOnlyWhereTheyShareItsContextLetters) {
+    // One base between two paths: 5' contexts ccat and ggat, one 3' context
+    // gtac (the paths are linked on the 3' side only). The windows at, base, g
+    // and t, base, gt lie on both paths but at two places, so no base will do.
+    Group apart;
+    apart.c5 = {"ccat", "ggat"};
+    apart.c3 = {"gtac", "gtac"};
+    apart.templates = {""};
+    apart.lengths = {1};
+    for (int32_t seed = 1; seed <= 10; ++seed) {
+        Design a;
+        a.g.SetSameSeq5End({{0, 0, 0, 0}, {1, 1, 1, 1}});
+        a.g.SetSameSeq3End({{1, 1, 1, 1}, {0, 0, 0, 0}});
+        EXPECT_EQ(a.Extend(apart, seed), 0u) << a.extensions[0].bases;
+    }
+    // Three bases after one context acgta (linked on the 5' side), 3'
+    // contexts gg and cc: the windows from the context into the member are
+    // one place on both paths, also at the steps past maxLen / 2.
+    Group shared;
+    shared.nb = 5;
+    shared.c5 = {"acgta", "acgta"};
+    shared.c3 = {"gg", "cc"};
+    shared.templates = {""};
+    shared.lengths = {3};
+    for (int32_t seed = 1; seed <= 10; ++seed) {
+        Design a;
+        a.g.SetSameSeq5End({{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}});
+        a.g.SetSameSeq3End({{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}});
+        ASSERT_EQ(a.Extend(shared, seed), 1u) << seed;
+        EXPECT_TRUE(Concrete(a.extensions[0].bases));
+    }
+}
+
 TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
     int found = 0;
     for (int32_t seed = 1; seed <= 8; ++seed) {
@@ -255,6 +294,22 @@ TEST(ExtensionSearch, HomologyBoundAndCompanionsInThePool) {
         EXPECT_LE(s.Homology(Dna(partner), false, false), 0.6);
         EXPECT_LE(s.ReverseComplement().Homology(Dna(partner), false, false), 0.6);
     }
+    // Between members of one group both orientations count, as they do
+    // against the pool: a member close to another's reverse complement fails.
+    const Group pair = Apart({6, 6}, 3);
+    int checked = 0;
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        Design c;
+        c.g.m_dHomologyMax = 0.5;
+        if (c.Extend(pair, seed) == 0) continue;
+        ++checked;
+        const Sequence& first = c.extensions[0];
+        const Sequence& second = c.extensions[1];
+        EXPECT_LE(first.Homology(second, false, false), 0.5);
+        EXPECT_LE(first.ReverseComplement().Homology(second, false, false), 0.5)
+            << first.bases << " " << second.bases;
+    }
+    EXPECT_GE(checked, 30);
     // A companion known from the start is in the pool as well: it is not
     // compared with its own copy.
     Group group;
@@ -290,6 +345,99 @@ TEST(ExtensionSearch, MaskForbiddenPatternsAndFraying) {
         EXPECT_TRUE(s.back() == 'c' || s.back() == 'g') << s;
         ExpectUnique(group, a.extensions, {});
     }
+}
+
+TEST(ExtensionSearch, FrayingHoldsAtBothEndsOfEveryMember) {
+    // maxLen 9 and n 4: the members of two and three bases place their last
+    // base at steps 1 and 2, not at step maxLen - 1.
+    const Group group = Apart({9, 2, 3}, 4);
+    for (int32_t seed = 1; seed <= 20; ++seed) {
+        Design a;
+        a.g.m_bNoFraying = true;
+        ASSERT_EQ(a.Extend(group, seed), 3u) << seed;
+        for (const Sequence& member : a.extensions) {
+            const std::string s = member.bases;
+            EXPECT_TRUE(s.front() == 'c' || s.front() == 'g') << s;
+            EXPECT_TRUE(s.back() == 'c' || s.back() == 'g') << s;
+        }
+        ExpectUnique(group, a.extensions, {});
+    }
+}
+
+TEST(ExtensionSearch, FoldCentreKeepsTheBaseStrandGCWindow) {
+    // A member followed by its own reverse complement (n = 6): the windows
+    // across the fold up to its centre count, and the centre, its own
+    // complement, may be chosen, but only inside the base-strand GC window.
+    const uint32_t n = 6;
+    int found = 0;
+    for (uint32_t length = 6; length <= 9; ++length) {
+        for (int32_t seed = 1; seed <= 15; ++seed) {
+            Group group = Single(length, n);
+            group.c3 = {"nnnnnn"};
+            Design a;
+            a.g.SetComplBase3End({{0, 0}});
+            a.g.SetInterSeqPair3End({MVLGenerator::PathTriple(0, length + n / 2 - 1, 0)});
+            a.g.m_dBaseStrandGCMin = 0.3;
+            a.g.m_dBaseStrandGCMax = 0.6;
+            if (a.Extend(group, seed) == 0) continue;
+            ++found;
+            const std::string s = a.extensions[0].bases;
+            const std::string folded = s + ReverseComplementText(s).substr(0, n / 2);
+            for (size_t i = 0; i + n <= folded.size(); ++i) {
+                const std::string w = folded.substr(i, n);
+                const double gc = Dna(w).GCRatio();
+                EXPECT_TRUE(gc >= 0.3 && gc <= 0.6) << w << " in " << folded;
+            }
+        }
+    }
+    EXPECT_GE(found, 20);
+}
+
+TEST(ExtensionSearch, ForbiddenPatternsAcrossAFivePrimeFold) {
+    // The member's own reverse complement stands before it (n = 4): the
+    // letters before the junction are the complements of its first bases,
+    // and a pattern across the junction counts like any other.
+    int found = 0;
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        Group group = Single(7, 4);
+        group.c5 = {"nnnn"};
+        Design a;
+        a.g.SetComplBase5End({{0, 0}});
+        a.g.SetInterSeqPair5End({MVLGenerator::PathTriple(0, 1, 0)});
+        a.g.m_vecForbiddenPatterns = {Dna("gatc"), Dna("cca")};
+        if (a.Extend(group, seed) == 0) continue;
+        ++found;
+        const std::string s = a.extensions[0].bases;
+        const std::string folded = ReverseComplementText(s.substr(0, 3)) + s;
+        for (const std::string pattern : {"gatc", "cca"}) {
+            EXPECT_EQ(s.find(pattern), std::string::npos) << s;
+            // Occurrences across the junction, which lies after letter 3.
+            for (size_t start = 0; start < 3; ++start) {
+                const bool across = start + pattern.size() > 3;
+                EXPECT_FALSE(across && folded.compare(start, pattern.size(), pattern) == 0) << folded;
+            }
+        }
+    }
+    EXPECT_GE(found, 30);
+    // With n = 2 and a member of two bases, an occurrence can run from the
+    // complemented letters over the whole member into the 3' context.
+    found = 0;
+    for (int32_t seed = 1; seed <= 40; ++seed) {
+        Group group = Single(2, 2);
+        group.c5 = {"nn"};
+        group.c3 = {"ga"};
+        Design a;
+        a.g.SetComplBase5End({{0, 0}});
+        a.g.SetInterSeqPair5End({MVLGenerator::PathTriple(0, 0, 0)});
+        a.g.m_vecForbiddenPatterns = {Dna("wrrg")};
+        if (a.Extend(group, seed) == 0) continue;
+        ++found;
+        const std::string s = a.extensions[0].bases;
+        const std::string folded = ReverseComplementText(s) + s + "g";
+        for (size_t start = 0; start < 2; ++start)
+            EXPECT_FALSE(MVLGenerator::MatchesMask(Dna(folded.substr(start, 4)), Dna("wrrg"))) << folded;
+    }
+    EXPECT_GE(found, 10);
 }
 
 TEST(ExtensionSearch, FixedStretchOfTheDesignIsTolerated) {

@@ -91,6 +91,19 @@ TEST(SuccessorChoice, FrayingAllowsOnlyCAndGUnlessGiven) {
     s.vecLetter[0] = 'A';
     ASSERT_TRUE(s.Choose());
     EXPECT_EQ(s.Last(0), 0u);
+    // With no_fraying the member's own first or last base is c or g at any
+    // step: a short member places its last base before step maxLen - 1.
+    for (uint32_t position : {0u, 5u}) {
+        for (int32_t seed = 1; seed <= 40; ++seed) {
+            Step t(3, {"aaa"}, {0});
+            t.g.SetRandomSeed(seed);
+            t.g.m_bNoFraying = true;
+            t.vecPos = {position};
+            t.vecLengths = {6};
+            ASSERT_TRUE(t.Choose());
+            EXPECT_TRUE(t.Last(0) == 1 || t.Last(0) == 2) << position << " " << seed;
+        }
+    }
 }
 
 TEST(SuccessorChoice, LetterMatchingNoBaseBlamesTheMember) {
@@ -173,6 +186,17 @@ TEST(SuccessorChoice, FoldCentreMayBeSelfComplementary) {
     t.vecLetter[0] = 'g';
     EXPECT_FALSE(t.Choose());
     EXPECT_FALSE(t.g.IsAllowed(Code("cgcg")));
+    // The centre is excused only for being its own complement: ctag outside
+    // the base-strand GC window stays forbidden.
+    Step u(4, {"tcga"}, {0});
+    u.g.SetComplBase5End({{0, 0}});
+    u.g.m_dBaseStrandGCMin = 0.6;
+    u.g.BuildBaseStrandGraph();
+    u.p = 1;
+    u.vecLetter[0] = 'g';
+    EXPECT_FALSE(u.Choose());
+    EXPECT_TRUE(u.g.IsAllowedAtFoldCentre(Code("cgcg")));
+    EXPECT_FALSE(u.g.IsAllowedAtFoldCentre(Code("ctag")));
 }
 
 TEST(SuccessorChoice, FixedEndBaseIsNotPlacedFreely) {
