@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "generator/base_strand_tables.h"
+#include "generator/mvl_generator.h"
 #include "generator/uniqueness_table.h"
 #include "sequence/console.h"
 
@@ -45,17 +47,6 @@ struct ComplementLetters {
     }
 };
 const ComplementLetters kComplements;
-
-// The key of the reverse complement of the strand with key `key` and
-// length nb, for strands of a, c, g and t.
-uint32_t ComplementKey(uint32_t key, uint32_t nb) {
-    uint32_t result = 0;
-    for (uint32_t i = 0; i < nb; ++i) {
-        result = (result << 2) | (3u - (key & 3u));
-        key >>= 2;
-    }
-    return result;
-}
 
 // Value of a class that forms no group.
 const uint32_t kNoGroup = 0xFFFFFFFFu;
@@ -207,8 +198,8 @@ void ForEachWindow(const std::vector<Sequence>& pool, uint32_t nb, Fetch prefetc
         if (length < nb) continue;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(letters.data());
         const uint32_t last = static_cast<uint32_t>(length - nb);
-        uint32_t key = BaseStrandKey(pool[k].SubSequence(0, nb));
-        uint32_t complement = ComplementKey(key, nb);
+        uint32_t key = MVLGenerator::EncodeBaseStrand(pool[k].SubSequence(0, nb));
+        uint32_t complement = ReverseComplementCode(key, nb);
         // The keys of the window `ahead` steps further on.
         uint32_t probe = key;
         uint32_t probeComplement = complement;
@@ -276,7 +267,7 @@ void AnalyzePass(const std::vector<Sequence>& pool, uint32_t nb, UniquenessTable
         if (i + 16 < order.size()) classes.Prefetch(order[i + 16]);
         const uint32_t name = order[i];
         uint32_t& value = *classes.Find(name);
-        const bool self = name == ComplementKey(name, nb);
+        const bool self = name == ReverseComplementCode(name, nb);
         if (value >= 2 || self) {
             groups.push_back(Group{total, 0, 0, 0});
             total += value;
@@ -320,7 +311,7 @@ void AnalyzePass(const std::vector<Sequence>& pool, uint32_t nb, UniquenessTable
             strand[n] = letters[n];
             complement[nb - 1 - n] = kComplements.letter[static_cast<unsigned char>(letters[n])];
         }
-        const bool self = g.key == ComplementKey(g.key, nb);
+        const bool self = g.key == ReverseComplementCode(g.key, nb);
         std::reverse(rows.begin() + (end - g.back), rows.begin() + end);
         table.WriteGroup(nb, strand, complement, end - g.offset, self, &rows[g.offset], g.front,
                          &rows[end - g.back], g.back);
@@ -328,12 +319,6 @@ void AnalyzePass(const std::vector<Sequence>& pool, uint32_t nb, UniquenessTable
 }
 
 }  // namespace
-
-uint32_t BaseStrandKey(const Sequence& strand) {
-    uint32_t key = 0;
-    for (char c : strand.bases) key = 4 * key + kCodes.code[static_cast<unsigned char>(c)];
-    return key;
-}
 
 void AnalyzeUniqueness(const std::vector<std::string>& ids, const std::vector<Sequence>& pool,
                        std::FILE* out, const uint32_t& lower, const uint32_t& upper,

@@ -9,10 +9,6 @@
 
 #include "sequence/sequence.h"
 
-// The key of a base strand: two bits a letter, c 1, g 2, t 3 and every other
-// letter 0, the first letter most significant (unsigned 32-bit arithmetic).
-uint32_t BaseStrandKey(const Sequence& strand);
-
 // For every n_b from lower to upper writes to `out` the groups of base strands
 // of length n_b that occur, counted together with their reverse complement,
 // at least twice in the pool (a self-complementary strand already once).
