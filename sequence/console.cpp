@@ -1,7 +1,10 @@
 #include "sequence/console.h"
 
+#include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 std::string programName;
 
@@ -16,6 +19,18 @@ int HelpExitStatus() {
     std::cout.flush();
     if (std::cout) return 0;
     PrintError("could not write output", nullptr);
+    return 1;
+}
+
+int RunGuardingMemory(int (*work)(int, char**), int argc, char** argv, const char* message) {
+    try {
+        return work(argc, argv);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+    PrintError(message, nullptr);
     return 1;
 }
 

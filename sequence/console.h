@@ -17,6 +17,13 @@ void PrintError(const char* message, const char* detail);
 // lost help text is not reported as a success.
 int HelpExitStatus();
 
+// Runs a program's work and returns its exit status. When memory runs out on
+// the way (an allocation fails, or a container would outgrow what memory can
+// hold), the output written so far is flushed and the run ends with the error
+// line `message` and status 1 instead of an abort.
+int RunGuardingMemory(int (*work)(int, char**), int argc, char** argv,
+                      const char* message = "out of memory");
+
 // The trace sink: receives progress texts, failure reasons and dumps with a
 // level, and discards them.
 void Trace(const std::string& message, const int32_t& level);

@@ -1,6 +1,8 @@
 #include "sequence/text_input.h"
 
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -10,6 +12,29 @@ bool IsScanSpace(char c) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Runs one extraction from `in`. A stream turns every exception of an
+// extraction into its bad bit, so a line or word longer than memory can hold
+// would read like a failing file; here memory exhaustion reaches the caller as
+// the exception it is, while a read error of the file still only sets the bad
+// bit.
+template <typename Extract>
+void ExtractKeepingMemoryFailures(std::istream& in, Extract extract) {
+    const std::ios::iostate saved = in.exceptions();
+    try {
+        in.exceptions(std::ios::badbit);
+        extract();
+    } catch (const std::bad_alloc&) {
+        in.exceptions(saved);
+        throw;
+    } catch (const std::length_error&) {
+        in.exceptions(saved);
+        throw;
+    } catch (...) {
+        // A read error: the bad bit is set.
+    }
+    in.exceptions(saved);
+}
 
 }  // namespace
 
@@ -35,7 +60,8 @@ OptionScan ScanOptionInt(const char* text, int32_t& value) {
 }
 
 bool ReadLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
+    ExtractKeepingMemoryFailures(in, [&] { std::getline(in, line); });
+    if (in.fail()) return false;
     if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
@@ -54,7 +80,7 @@ bool ReadSequenceRecords(std::istream& in, bool withIds, std::vector<std::string
     for (;;) {
         std::string word;
         if (withIds) {
-            in >> word;
+            ExtractKeepingMemoryFailures(in, [&] { in >> word; });
             if (in.fail()) break;  // only white space was left, or the input failed
         }
         std::string line;

@@ -25,6 +25,8 @@ OptionScan ScanOptionInt(const char* text, int32_t& value);
 // the line end and is dropped; every other byte belongs to the line. Returns
 // false when the input ended or failed before any character of the line; the
 // stream's end-of-file flag then tells whether the end of input ended a line.
+// A line that memory cannot hold throws std::bad_alloc, as it would outside a
+// stream.
 bool ReadLine(std::istream& in, std::string& line);
 
 // Opens a file for reading and checks that it can be read at all (a directory
@@ -36,7 +38,7 @@ bool OpenInputFile(std::ifstream& in, const std::string& name);
 // record's identifier and the rest of its line its text. A record whose text is
 // empty gives nothing, and its identifier is dropped with it, so `ids` (with
 // identifiers) and `texts` always pair up by position. Returns false if the
-// input failed before its end.
+// input failed before its end; memory exhaustion is thrown as in ReadLine.
 bool ReadSequenceRecords(std::istream& in, bool withIds, std::vector<std::string>& ids,
                          std::vector<std::string>& texts);
 

@@ -1,5 +1,6 @@
 // brennic: the distance measures of consecutive pairs of sequences (the
 // first with the second, the third with the fourth, ...), as one table.
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <vector>
@@ -24,10 +25,7 @@ const distance::CalculatorProgram kProgram = {
     ParseMeasureSelection,
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    programName = "brennic";
+int Run(int argc, char** argv) {
     const distance::CalculatorOptions options = distance::ReadCommandLine(argc, argv, kProgram);
     std::vector<Sequence> vecSeq;
     std::vector<std::string> vecID;
@@ -53,4 +51,11 @@ int main(int argc, char** argv) {
         out.EndLine();
     }
     distance::FinishOrExit(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    programName = "brennic";
+    std::exit(RunGuardingMemory(Run, argc, argv));
 }

@@ -1,6 +1,7 @@
 // brennic2: the distance measures of every ordered pair of sequences, each
 // sequence with itself included, as one table of pairs or one square table
 // per measure.
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <vector>
@@ -89,10 +90,7 @@ void WriteSquareTables(distance::PoolMeasures& pool, const std::vector<std::stri
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    programName = "brennic2";
+int Run(int argc, char** argv) {
     const distance::CalculatorOptions options = distance::ReadCommandLine(argc, argv, kProgram);
     std::vector<Sequence> vecSeq;
     std::vector<std::string> vecID;
@@ -109,4 +107,11 @@ int main(int argc, char** argv) {
         WritePairTable(pool, vecID, vecSeq.size(), out);
     }
     distance::FinishOrExit(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    programName = "brennic2";
+    std::exit(RunGuardingMemory(Run, argc, argv));
 }

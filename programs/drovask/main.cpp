@@ -90,10 +90,7 @@ bool ReadNumber(int argc, char** argv, int& i, int32_t& value, const char* missi
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    programName = "drovask";
+int Run(int argc, char** argv) {
     int32_t count = 100;
     int32_t lower = 20;
     int32_t upper = 0;
@@ -175,4 +172,11 @@ int main(int argc, char** argv) {
         std::exit(1);
     }
     std::exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    programName = "drovask";
+    std::exit(RunGuardingMemory(Run, argc, argv));
 }

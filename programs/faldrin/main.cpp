@@ -89,5 +89,5 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     programName = "faldrin";
-    std::exit(RunGuarded(Run, argc, argv));
+    std::exit(RunGuardingMemory(Run, argc, argv, "not enough memory for the table"));
 }

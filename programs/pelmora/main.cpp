@@ -47,10 +47,7 @@ void PrintHelp() {
     std::exit(1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    programName = "pelmora";
+int Run(int argc, char** argv) {
     int32_t spacerLength = 16;
     bool withIds = false;
     bool constraints = false;
@@ -122,4 +119,11 @@ int main(int argc, char** argv) {
     std::cout.flush();
     if (!std::cout) Fail("could not write output", nullptr);
     std::exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    programName = "pelmora";
+    std::exit(RunGuardingMemory(Run, argc, argv));
 }

@@ -112,10 +112,7 @@ int RunInteractive(Sequence& working, bool iupac) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    programName = "sivlet";
+int Run(int argc, char** argv) {
     Sequence working(0);
     bool iupac = false;
     bool withIds = false;
@@ -149,4 +146,11 @@ int main(int argc, char** argv) {
     const int status = fileName.empty() ? RunInteractive(working, iupac)
                                         : RunFileMode(fileName, working, iupac, withIds);
     std::exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    programName = "sivlet";
+    std::exit(RunGuardingMemory(Run, argc, argv));
 }

@@ -6,8 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <istream>
-#include <new>
-#include <stdexcept>
 
 #include "sequence/console.h"
 #include "sequence/text_input.h"
@@ -184,14 +182,4 @@ void WriteCoefficientMatrix(const Matrix& matrix) {
         if (!out) break;
     }
     if (!out) FailTable("could not write output", nullptr);
-}
-
-int RunGuarded(int (*body)(int, char**), int argc, char** argv) {
-    try {
-        return body(argc, argv);
-    } catch (const std::bad_alloc&) {
-        FailTable("not enough memory for the table", nullptr);
-    } catch (const std::length_error&) {
-        FailTable("not enough memory for the table", nullptr);
-    }
 }

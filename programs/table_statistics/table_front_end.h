@@ -58,8 +58,4 @@ void WriteCoefficientMatrix(const Matrix& matrix);
 // Writes the error line and ends with status 1.
 [[noreturn]] void FailTable(const char* message, const char* detail);
 
-// Runs a program's body, turning a failed allocation (counts too large for
-// memory) into an error line and status 1.
-int RunGuarded(int (*body)(int, char**), int argc, char** argv);
-
 #endif

@@ -219,6 +219,5 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     programName = "tarvik";
-    const int status = Run(argc, argv);
-    std::exit(status);
+    std::exit(RunGuardingMemory(Run, argc, argv));
 }

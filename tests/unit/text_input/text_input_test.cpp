@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,53 @@ TEST(ReadSequenceRecords, DirectoryIsRefusedAndNeverLoops) {
     std::vector<std::string> texts;
     EXPECT_FALSE(ReadSequenceRecords(raw, true, ids, texts));
     EXPECT_TRUE(texts.empty());
+}
+
+// A stream whose reading gives "acg" and then fails with the exception that
+// MakeFailure throws: memory exhaustion in the stream's own growth, or a
+// read error of the device.
+template <typename Failure>
+class FailingBuffer : public std::streambuf {
+public:
+    FailingBuffer() { setg(m_text, m_text, m_text + 3); }
+
+protected:
+    int_type underflow() override { throw Failure("failed"); }
+
+private:
+    char m_text[3] = {'a', 'c', 'g'};
+};
+
+struct OutOfMemory : std::bad_alloc {
+    explicit OutOfMemory(const char*) {}
+};
+
+TEST(ReadLine, MemoryExhaustionIsThrownAndReadErrorsSetTheBadBit) {
+    {
+        FailingBuffer<OutOfMemory> buffer;
+        std::istream in(&buffer);
+        std::string line;
+        EXPECT_THROW(ReadLine(in, line), std::bad_alloc);
+        EXPECT_EQ(in.exceptions(), std::ios::goodbit);
+    }
+    {
+        FailingBuffer<std::length_error> buffer;
+        std::istream in(&buffer);
+        std::vector<std::string> ids;
+        std::vector<std::string> texts;
+        EXPECT_THROW(ReadSequenceRecords(in, true, ids, texts), std::length_error);
+    }
+    {
+        FailingBuffer<std::runtime_error> buffer;
+        std::istream in(&buffer);
+        std::string line;
+        EXPECT_FALSE(ReadLine(in, line));
+        EXPECT_TRUE(in.bad());
+        std::istream again(&buffer);
+        std::vector<std::string> ids;
+        std::vector<std::string> texts;
+        EXPECT_FALSE(ReadSequenceRecords(again, true, ids, texts));
+    }
 }
 
 }  // namespace
