@@ -242,7 +242,17 @@ void MVLLexer::CountLine() {
 
 void MVLLexer::IllegalCharacter() {
     Accept(1);
-    const char detail[2] = {m_buffer[m_nTokenStart], '\0'};
+    // Control bytes are shown as \xNN: written raw they would reach the
+    // user's terminal as its own control sequences.
+    const unsigned char c = static_cast<unsigned char>(m_buffer[m_nTokenStart]);
+    char detail[5] = {static_cast<char>(c), '\0', '\0', '\0', '\0'};
+    if ((c < 0x20 && c != '\t') || c == 0x7f) {
+        static const char kHex[] = "0123456789abcdef";
+        detail[0] = '\\';
+        detail[1] = 'x';
+        detail[2] = kHex[c >> 4];
+        detail[3] = kHex[c & 0x0f];
+    }
     ReportError("illegal character", detail);
 }
 

@@ -167,11 +167,22 @@ TEST(MVLLexer, DiagnosticsAndLines) {
         {"_x", "IDENTIFIER(x)", "prog: Error: illegal character  _  in line 1\n", 1},
         {"/ a", "IDENTIFIER(a)", "prog: Error: illegal character  /  in line 1\n", 1},
         {"\n\na\rb", "IDENTIFIER(a) IDENTIFIER(b)",
-         "prog: Error: illegal character  \r  in line 3\n", 3},
+         "prog: Error: illegal character  \\x0d  in line 3\n", 3},
         {"a\r\r\nb", "IDENTIFIER(a) IDENTIFIER(b)",
-         "prog: Error: illegal character  \r  in line 1\n", 2},
+         "prog: Error: illegal character  \\x0d  in line 1\n", 2},
+        // Control bytes never reach the terminal raw.
         {std::string("a\0b", 3), "IDENTIFIER(a) IDENTIFIER(b)",
-         "prog: Error: illegal character    in line 1\n", 1},
+         "prog: Error: illegal character  \\x00  in line 1\n", 1},
+        {"\x1b[2J\x01\x1f\x7f~", "'[' INTEGER(2) IDENTIFIER(J)",
+         "prog: Error: illegal character  \\x1b  in line 1\n"
+         "prog: Error: illegal character  \\x01  in line 1\n"
+         "prog: Error: illegal character  \\x1f  in line 1\n"
+         "prog: Error: illegal character  \\x7f  in line 1\n"
+         "prog: Error: illegal character  ~  in line 1\n",
+         1},
+        {"\"a\x1b" "c\"", "'\"' STRING(a) STRING(c) '\"'",
+         "prog: Error: illegal character  \\x1b  in line 1\n", 1},
+        // Bytes from 128 on stay as they are (one byte of a UTF-8 letter).
         {"a\xc8" "b", "IDENTIFIER(a) IDENTIFIER(b)",
          "prog: Error: illegal character  \xc8  in line 1\n", 1},
         {"\"a-c x\"", "'\"' STRING(a) STRING(c) '\"'",
