@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sequence/console.h"
@@ -77,8 +79,28 @@ Matrix RankCorrelations(const Table& ranks) {
     return rho;
 }
 
+// Writes the whole text and closes the file; false when any of it failed.
+bool WriteAndClose(std::FILE* file, const std::string& contents) {
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && flushed && closed;
+}
+
+// Writes "ranks.txt" itself, replacing its contents: the file keeps its
+// permission bits.
+void WriteRankFileInPlace(const std::string& contents) {
+    std::FILE* file = std::fopen(kRankFile, "w");
+    if (file == nullptr) FailTable("could not open output file ranks.txt", nullptr);
+    if (!WriteAndClose(file, contents)) FailTable("could not write output file ranks.txt", nullptr);
+}
+
 // Replaces "ranks.txt" whole: the table goes to a new file beside it, which is
-// renamed over the old one only once it is completely written.
+// renamed over the old one only once it is completely written. The new file
+// takes the permission bits of the file it replaces, so a private rank file
+// stays private. Where no new file can be made beside it (a directory that
+// does not let one be created) or put in its place, but an existing ranks.txt
+// can be written, the table is written into that file in place.
 void WriteRankFile(const Table& ranks) {
     std::ostringstream text;  // default precision: 6 significant digits
     for (size_t r = 0; r < ranks.rows; ++r) {
@@ -87,6 +109,10 @@ void WriteRankFile(const Table& ranks) {
     }
     const std::string contents = text.str();
 
+    std::error_code error;
+    const std::filesystem::file_status old = std::filesystem::status(kRankFile, error);
+    const bool replacesFile = std::filesystem::is_regular_file(old);
+
     std::string tempName;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
@@ -94,17 +120,29 @@ void WriteRankFile(const Table& ranks) {
         // "x": never take over a file that already exists under that name.
         file = std::fopen(tempName.c_str(), "wx");
     }
-    if (file == nullptr) FailTable("could not open output file ranks.txt", nullptr);
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
+    if (file != nullptr && replacesFile) {
+        // Before anything is written into it.
+        std::filesystem::permissions(tempName, old.permissions() & std::filesystem::perms::all,
+                                     std::filesystem::perm_options::replace, error);
+        if (error) {
+            std::fclose(file);
+            std::remove(tempName.c_str());
+            file = nullptr;
+        }
+    }
+    if (file == nullptr) {
+        if (!replacesFile) FailTable("could not open output file ranks.txt", nullptr);
+        WriteRankFileInPlace(contents);
+        return;
+    }
+    if (!WriteAndClose(file, contents)) {
         std::remove(tempName.c_str());
         FailTable("could not write output file ranks.txt", nullptr);
     }
     if (std::rename(tempName.c_str(), kRankFile) != 0) {
         std::remove(tempName.c_str());
-        FailTable("could not open output file ranks.txt", nullptr);
+        if (!replacesFile) FailTable("could not open output file ranks.txt", nullptr);
+        WriteRankFileInPlace(contents);
     }
 }
 
