@@ -89,7 +89,7 @@ void mvlerror(MVLParser& parser, const char* message) { parser.yyerror(message);
 %type <text> mask_expr pool_head
 
 /* Texts dropped by error recovery or left on the stack when the parse ends. */
-%destructor { delete $$; } <text>
+%destructor { parser.DropText($$); } <text>
 
 %left '+'
 

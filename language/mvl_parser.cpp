@@ -14,12 +14,15 @@ typedef std::unique_ptr<std::string> Text;
 const uint64_t kNameBytes = sizeof(std::string) + 64;  // a name with its index entry
 const uint64_t kPatternBytes = sizeof(Sequence);
 
-uint64_t RecordBytes(const SequenceProperties& record) {
-    uint64_t bytes = sizeof(SequenceProperties) + record.m_seqMask.bases.size();
-    for (const Sequence& pattern : record.m_vecForbiddenList) {
-        bytes += kPatternBytes + pattern.bases.size();
-    }
+uint64_t PatternBytes(const std::vector<Sequence>& patterns) {
+    uint64_t bytes = 0;
+    for (const Sequence& pattern : patterns) bytes += kPatternBytes + pattern.bases.size();
     return bytes;
+}
+
+uint64_t RecordBytes(const SequenceProperties& record) {
+    return sizeof(SequenceProperties) + record.m_seqMask.bases.size() +
+           PatternBytes(record.m_vecForbiddenList);
 }
 
 uint64_t DecimalDigits(int32_t value) { return std::to_string(value).size(); }
@@ -73,15 +76,32 @@ bool MVLParser::Spend(uint64_t bytes) {
     return true;
 }
 
+void MVLParser::Release(uint64_t bytes) { m_nSpent -= std::min(bytes, m_nSpent); }
+
+void MVLParser::DropText(std::string* text) {
+    if (text != nullptr) Release(text->size());
+    delete text;
+}
+
 int64_t MVLParser::MaskLength(const std::string& name) const {
     const uint32_t id = m_description.IndexOfSequence(name);
     if (id == MVLDescription::kUnknownSequence) return -1;
     return static_cast<int64_t>(m_description.m_vecSequenceDecls[id]->m_seqMask.bases.size());
 }
 
-void MVLParser::ClearLists() {
+void MVLParser::DropNames() {
+    for (const std::string& name : m_vecNames) Release(kNameBytes + name.size());
     m_vecNames.clear();
+}
+
+void MVLParser::DropMasks() {
+    for (const std::string& mask : m_vecMasks) Release(sizeof(std::string) + mask.size());
     m_vecMasks.clear();
+}
+
+void MVLParser::ClearLists() {
+    DropNames();
+    DropMasks();
 }
 
 // ---- Declarations ----
@@ -120,7 +140,7 @@ bool MVLParser::StartPool() {
 
 bool MVLParser::AddName(std::string* name, bool first) {
     Text text(name);
-    if (first) m_vecNames.clear();
+    if (first) DropNames();
     if (!Spend(kNameBytes + text->size())) return false;
     m_vecNames.push_back(std::move(*text));
     return true;
@@ -128,7 +148,7 @@ bool MVLParser::AddName(std::string* name, bool first) {
 
 bool MVLParser::AddNameRange(std::string* prefix, int32_t lo, int32_t hi, bool first) {
     const Text text(prefix);
-    if (first) m_vecNames.clear();
+    if (first) DropNames();
     if (lo <= hi) {
         const uint64_t count = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo + 1);
         if (count <= MVLDescription::kMaxNameRange &&
@@ -197,8 +217,8 @@ void MVLParser::PropertyFailed(const char* message, bool inPool) {
     ReportError(message);
     // A failed property leaves its own mask list, and in a pool its own name
     // list; the names of an enclosing sequence declaration stay.
-    m_vecMasks.clear();
-    if (inPool) m_vecNames.clear();
+    DropMasks();
+    if (inPool) DropNames();
 }
 
 // ---- Sequence properties ----
@@ -242,9 +262,14 @@ void MVLParser::SetDG() {
 }
 
 bool MVLParser::SetMask(std::string* mask) {
-    const Text text(mask);
-    if (m_pRecord == nullptr) return true;
-    if (!Spend(text->size())) return false;
+    // The text was counted when it was made; the record now holds it in
+    // place of its former mask.
+    Text text(mask);
+    if (m_pRecord == nullptr) {
+        DropText(text.release());
+        return true;
+    }
+    Release(m_pRecord->m_seqMask.bases.size());
     // The mask keeps its type (DNA); only its letters change.
     m_pRecord->m_seqMask = *text;
     m_pRecord->m_nLengthMin = static_cast<uint32_t>(text->size());
@@ -259,7 +284,10 @@ void MVLParser::SaveMaskRange() {
 }
 
 bool MVLParser::SetMaskRange(std::string* mask) {
+    // The text is copied into the mask and released; the mask is counted
+    // by what it grows.
     const Text text(mask);
+    Release(text->size());
     if (m_pRecord == nullptr) return true;
     const uint64_t before = m_pRecord->m_seqMask.bases.size();
     if (m_nSavedRangeMin > m_nSavedRangeMax ||
@@ -270,22 +298,27 @@ bool MVLParser::SetMaskRange(std::string* mask) {
         return true;
     }
     const uint64_t after = m_pRecord->m_seqMask.bases.size();
-    return Spend(after > before ? after - before : 0);
+    if (after > before) return Spend(after - before);
+    Release(before - after);
+    return true;
 }
 
 bool MVLParser::SetForbidden(bool append) {
     if (m_pRecord == nullptr) {
-        m_vecMasks.clear();
+        DropMasks();
         return true;
     }
     uint64_t bytes = 0;
     for (const std::string& mask : m_vecMasks) bytes += kPatternBytes + mask.size();
     if (!Spend(bytes)) return false;
-    if (!append) m_pRecord->m_vecForbiddenList.clear();
+    if (!append) {
+        Release(PatternBytes(m_pRecord->m_vecForbiddenList));
+        m_pRecord->m_vecForbiddenList.clear();
+    }
     for (const std::string& mask : m_vecMasks) m_pRecord->AddForbidden(mask);
     // A list replaced by an empty one cannot arise: a mask list has one entry at least.
     m_pRecord->m_bForbiddenGiven = true;
-    m_vecMasks.clear();
+    DropMasks();
     return true;
 }
 
@@ -298,7 +331,8 @@ void MVLParser::SetPoolSequences() {
             ReportError("unknown sequence identifier", m_strMessage.c_str());
         }
     }
-    m_vecNames.clear();
+    // The pool holds ids, not the names.
+    DropNames();
 }
 
 void MVLParser::SetUniqueness() {
@@ -388,16 +422,17 @@ void MVLParser::SetViolationTolerance(int32_t value) {
 
 bool MVLParser::SetPoolForbidden() {
     if (m_pPool == nullptr) {
-        m_vecMasks.clear();
+        DropMasks();
         return true;
     }
     uint64_t bytes = 0;
     for (const std::string& mask : m_vecMasks) bytes += kPatternBytes + mask.size();
     if (!Spend(bytes)) return false;
+    Release(PatternBytes(m_pPool->m_vecForbiddenList));
     m_pPool->m_vecForbiddenList.clear();
     for (const std::string& mask : m_vecMasks) m_pPool->m_vecForbiddenList.push_back(Sequence(mask, 0));
     m_pPool->m_bForbiddenGiven = true;
-    m_vecMasks.clear();
+    DropMasks();
     return true;
 }
 
@@ -526,23 +561,23 @@ std::string* MVLParser::MaskPart(std::string* name) {
     return new std::string(m_description.GetMaskPart(*text, m_nRangeMin, m_nRangeMax));
 }
 
+// A complement and a concatenation take the place of their operands, which
+// were counted when they were made: the letters in hand stay the same.
 std::string* MVLParser::MaskComplement(std::string* mask) {
     const Text text(mask);
-    if (!Spend(text->size())) return nullptr;
     return new std::string(m_description.ReverseComplementText(*text));
 }
 
 std::string* MVLParser::MaskConcat(std::string* left, std::string* right) {
     Text first(left);
     const Text second(right);
-    if (!Spend(first->size() + second->size())) return nullptr;
     first->append(*second);
     return first.release();
 }
 
 bool MVLParser::AddMask(std::string* mask, bool first) {
     Text text(mask);
-    if (first) m_vecMasks.clear();
+    if (first) DropMasks();
     if (!Spend(sizeof(std::string))) return false;
     m_vecMasks.push_back(std::move(*text));
     return true;

@@ -20,9 +20,11 @@
 class MVLParser {
 public:
     // Actions refuse to let the description grow beyond this many bytes (a
-    // rough count of names, records and mask letters made during the parse)
-    // plus kGrowthPerInputCharacter for every character read: name ranges,
-    // clones and mask arithmetic can otherwise make a small file exhaust memory.
+    // rough count of the names, records and mask letters that the description
+    // and the texts in hand hold) plus kGrowthPerInputCharacter for every
+    // character read: name ranges, clones and mask references can otherwise
+    // make a small file exhaust memory. Texts and lists that are freed, or
+    // whose letters move into the description, are paid back.
     static constexpr uint64_t kMaxDesignSize = uint64_t(1) << 27;
     static constexpr uint64_t kGrowthPerInputCharacter = 64;
 
@@ -127,11 +129,19 @@ public:
     std::string* MaskConcat(std::string* left, std::string* right);
     // Appends a mask text to the mask list; `first` starts a fresh list.
     bool AddMask(std::string* mask, bool first);
+    // Frees a text that the parse drops (error recovery, the end of a failed
+    // parse) and pays back its letters.
+    void DropText(std::string* text);
 
 private:
     // Counts bytes that an action is about to add; false, after the one
     // diagnostic "design too large", when the design would grow too large.
     bool Spend(uint64_t bytes);
+    // Pays back bytes that are freed again.
+    void Release(uint64_t bytes);
+    // Empty the name list or the mask list, paying back what they held.
+    void DropNames();
+    void DropMasks();
     // The mask length of a declared sequence, or -1 for an unknown name.
     int64_t MaskLength(const std::string& name) const;
     void ClearLists();

@@ -59,4 +59,71 @@ TEST(MVLParser, SyntaxErrorsAloneWriteNothing) {
     EXPECT_EQ(parse.diagnostics, "");
 }
 
+// "seq_mask = " followed by `terms` joined by " + ".
+std::string MaskSum(const std::string& term, int terms) {
+    std::string text = "seq_mask = " + term;
+    for (int i = 1; i < terms; ++i) text += " + " + term;
+    return text + ";";
+}
+
+// The design-size guard counts what the description and the texts in hand
+// hold: a concatenation or a complement takes the place of its operands, and
+// a mask replaced by another is paid back. Designs that would hold more than
+// the limit are still refused.
+TEST(MVLParser, DesignSizeGuardCountsWhatTheDesignHolds) {
+    programName = "t";
+    const std::string thousand = std::string(250, 'a') + std::string(250, 'c') +
+                                 std::string(250, 'g') + std::string(250, 't');
+    const std::string huge = "sequence h { seq_mask [16777215;16777215] = \"a\"; }\n";
+    const std::string million = "sequence a { seq_mask [999999;999999] = \"a\"; }\n";
+    std::string replaced = million + "sequence s {";
+    for (int i = 0; i < 200; ++i) replaced += " seq_mask = a;";
+    replaced += " }\n";
+    std::string nested = "a";
+    for (int i = 0; i < 200; ++i) nested = "complement(" + nested + ")";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* sequence;  // whose mask is checked
+        size_t maskLength;     // 0: refused as too large
+    };
+    const Case cases[] = {
+        {"40,000 letters as 10,000 terms",
+         "sequence s { " + MaskSum("\"acgt\"", 10000) + " }\n", "s", 40000},
+        {"600 references to a 1,000-letter mask",
+         "sequence a { seq_mask = \"" + thousand + "\"; }\nsequence s { " + MaskSum("a", 600) +
+             " }\n",
+         "s", 600000},
+        {"a mask of 1,000,000 letters complemented 200 times",
+         million + "sequence s { seq_mask = " + nested + "; }\n", "s", 1000000},
+        {"a mask of 1,000,000 letters set 200 times", replaced, "s", 1000000},
+        {"nine references to a mask of 16,777,216 letters",
+         huge + "sequence s { " + MaskSum("h", 9) + " }\n", "s", 0},
+        {"ten copies of that mask", huge + "sequence s[9] { seq_mask = h; }\n", "s1", 0},
+    };
+    for (const Case& c : cases) {
+        MVLDescription description;
+        const Parse parse = ParseText(c.text, description);
+        if (c.maskLength == 0) {
+            EXPECT_EQ(parse.result, 1) << c.what;
+            EXPECT_FALSE(parse.succeeded) << c.what;
+            EXPECT_NE(parse.diagnostics.find("t: Error: design too large  in line "),
+                      std::string::npos)
+                << c.what << ": " << parse.diagnostics;
+            continue;
+        }
+        EXPECT_EQ(parse.result, 0) << c.what;
+        EXPECT_TRUE(parse.succeeded) << c.what;
+        EXPECT_EQ(parse.diagnostics, "") << c.what;
+        const uint32_t id = description.IndexOfSequence(c.sequence);
+        if (id == MVLDescription::kUnknownSequence) {
+            ADD_FAILURE() << c.what << ": " << c.sequence << " not declared";
+            continue;
+        }
+        EXPECT_EQ(description.m_vecSequenceDecls[id]->m_seqMask.bases.size(), c.maskLength)
+            << c.what;
+    }
+    programName.clear();
+}
+
 }  // namespace
