@@ -8,8 +8,9 @@
 //   that can enter no neighbour ends there as at a dead end. Only walks that
 //   would never end are changed by this.
 // - The work of one call (letters and ids copied) is bounded by
-//   kContextBudget; short linkers with many neighbours fan out
-//   exponentially, and such a design is refused with an exception.
+//   kContextBudget, and so is that of all calls of one report together;
+//   short linkers with many neighbours fan out exponentially, and such a
+//   design is refused with an exception.
 // Texts are cut to n_b letters as soon as they are formed (keeping the letters
 // next to the junction), which gives the same contexts as cutting at the end.
 
@@ -60,10 +61,22 @@ std::vector<Sequence> MVLCompiler::GetCompl3EndContexts(const uint32_t& s,
 
 std::array<MVLCompiler::JunctionSide, 4> MVLCompiler::JunctionSides(uint32_t id) const {
     const MVLDescription& description = *m_pDescription;
-    return {{{description.GetPredecessors(id), &MVLCompiler::GetSame5EndContexts, true},
-             {description.Get5EndPartners(id), &MVLCompiler::GetCompl5EndContexts, true},
-             {description.GetSuccessors(id), &MVLCompiler::GetSame3EndContexts, false},
-             {description.Get3EndPartners(id), &MVLCompiler::GetCompl3EndContexts, false}}};
+    return {{{description.GetPredecessors(id), &MVLCompiler::GetSame5EndContexts, true,
+              "GetSame5EndContexts"},
+             {description.Get5EndPartners(id), &MVLCompiler::GetCompl5EndContexts, true,
+              "GetCompl5EndContexts"},
+             {description.GetSuccessors(id), &MVLCompiler::GetSame3EndContexts, false,
+              "GetSame3EndContexts"},
+             {description.Get3EndPartners(id), &MVLCompiler::GetCompl3EndContexts, false,
+              "GetCompl3EndContexts"}}};
+}
+
+void MVLCompiler::SpendContextWork(ContextWork& work, const char* method, uint64_t units) {
+    work.spent += units;
+    if (work.spent > work.limit) {
+        throw std::string("MVLCompiler::") + method +
+            "(): Junction contexts exceed the enumeration limit!";
+    }
 }
 
 Sequence MVLCompiler::NodeText(uint32_t node, uint32_t limit) const {
@@ -105,14 +118,9 @@ std::vector<Sequence> MVLCompiler::EnumerateContexts(const char* method, uint32_
     if (origins != nullptr) origins->clear();
     std::vector<Sequence> contexts;
 
-    uint64_t work = 0;
-    auto spend = [&](uint64_t units) {
-        work += units;
-        if (work > kContextBudget) {
-            throw std::string("MVLCompiler::") + method +
-                "(): Junction contexts exceed the enumeration limit!";
-        }
-    };
+    ContextWork own = {0, kContextBudget};
+    ContextWork& work = m_pReportWork != nullptr ? *m_pReportWork : own;
+    auto spend = [&](uint64_t units) { SpendContextWork(work, method, units); };
 
     // Cuts text and origins to the n_b letters next to the junction.
     auto cut = [&](WalkEntry& entry) {

@@ -34,8 +34,14 @@ public:
     // The most work one context enumeration may do, counted in letters and
     // ids copied onto its stack and into its results. A design whose short
     // linkers fan out into more chains than this is refused (the enumerators
-    // throw) instead of exhausting time and memory.
+    // throw) instead of exhausting time and memory. The sequence-pool report
+    // holds all its enumerations, and the junction lines it builds from them,
+    // to one such limit together, raised by kContextBudgetPerDesignUnit for
+    // every sequence, letter of a name and relation entry of the design: a
+    // long plain chain makes a long report, but a few kilobytes of design
+    // never one beyond this limit.
     static constexpr uint64_t kContextBudget = 20000000;
+    static constexpr uint64_t kContextBudgetPerDesignUnit = 256;
 
     MVLCompiler();
     virtual ~MVLCompiler();
@@ -59,7 +65,10 @@ public:
     // directory and returns silently when that file cannot be created.
     // Exceptions of the generator (an n_b it refuses) and of the enumerators
     // pass through; the generator's pointers into the report's pool are reset
-    // either way.
+    // either way. All enumerations of one report, and the junction lines made
+    // from their contexts, share one enumeration limit, so that a small
+    // design whose junctions fan out is refused with the enumerators'
+    // exception instead of growing a report beyond memory.
     void WriteReappearingBaseStrands(const MVLDescription& description, FILE* out);
 
     // The junction contexts next to sequence s (below N): every chain of
@@ -179,6 +188,7 @@ private:
         const MVLDescription::IdList* neighbours;  // null when the relation has no entry
         ContextEnumerator contexts;
         bool fivePrime;
+        const char* method;  // the enumerator's name
     };
     // The four sides of a sequence, in this order: predecessors
     // (GetSame5EndContexts), 5'-5' partners (GetCompl5EndContexts),
@@ -195,6 +205,15 @@ private:
     // Which walk an enumerator runs.
     enum class Direction { kUpstream, kDownstream };
 
+    // Work counted against an enumeration limit.
+    struct ContextWork {
+        uint64_t spent;
+        uint64_t limit;
+    };
+    // Adds units to the work; past its limit, throws the enumeration-limit
+    // exception that names `method`.
+    static void SpendContextWork(ContextWork& work, const char* method, uint64_t units);
+
     std::vector<Sequence> EnumerateContexts(const char* method, uint32_t s, bool complemented,
                                             Direction direction, std::vector<IdPath>* idPaths,
                                             std::vector<Origins>* origins) const;
@@ -209,6 +228,9 @@ private:
 
     // The pool used when the description declares none.
     PoolProperties m_defaultPool;
+    // While a report runs, the work of all its enumerations; null otherwise,
+    // when each enumeration counts its own.
+    mutable ContextWork* m_pReportWork = nullptr;
 };
 
 #endif

@@ -51,6 +51,26 @@ private:
     FILE* m_pOwnFile;
 };
 
+// What a junction line costs against the enumeration limit beside its
+// letters, label and origins: the entry's own bookkeeping.
+const uint64_t kLineUnits = 16;
+
+// The size of a design as its report meets it: the sequences, the letters
+// of their names and the entries of their relations.
+uint64_t DesignUnits(const MVLDescription& description) {
+    uint64_t units = 0;
+    const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        units += 1 + description.GetSequenceName(i).size();
+        for (const MVLDescription::IdList* relation :
+             {description.GetPredecessors(i), description.GetSuccessors(i),
+              description.Get5EndPartners(i), description.Get3EndPartners(i)}) {
+            if (relation != nullptr) units += relation->size();
+        }
+    }
+    return units;
+}
+
 // The entries of the analysis pool, one per numbered line.
 struct AnalysisPool {
     std::vector<Sequence> sequences;
@@ -70,6 +90,15 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
     const bool separate = m_options.IsSeparateGroups();
 
     ReportScope scope(m_generator);
+    // One limit for all enumerations of the report and the junction lines
+    // made from them, which is what the report holds and writes.
+    ContextWork work = {0,
+                        kContextBudget + kContextBudgetPerDesignUnit * DesignUnits(description)};
+    struct ShareWork {
+        ContextWork*& slot;
+        ~ShareWork() { slot = nullptr; }
+    } shareWork{m_pReportWork};
+    m_pReportWork = &work;
     if (out == nullptr) {
         out = std::fopen(rtf ? "ReappearingBaseStrands.rtf" : "ReappearingBaseStrands.txt", "w");
         if (out == nullptr) return;
@@ -178,6 +207,10 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
                         } else {
                             line3(u, contexts[k], paths[k], origins[k]);
                         }
+                        SpendContextWork(work, side.method,
+                                         kLineUnits + pool.labels.back().size() +
+                                             pool.sequences.back().length() +
+                                             pool.origins.back().size());
                     }
                 }
             }

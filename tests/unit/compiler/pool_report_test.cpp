@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "compiler/mvl_compiler.h"
 #include "design_fixture.h"
@@ -130,6 +131,67 @@ TEST(PoolReport, AnotherDescriptionThanTheCompilersIsRefused) {
     std::string thrown;
     EXPECT_EQ(Report(compiler, other, &thrown), "");
     EXPECT_EQ(thrown, "MVLCompiler::WriteReappearingBaseStrands(): Invalid description!");
+}
+
+// Ten one-letter sequences, each joined to every one: at n_b 6 each
+// enumeration stays within its own limit (10^5 contexts), but the report
+// makes 200 of them, about 2 * 10^7 junction lines. The whole report shares
+// the limit and is refused after a bounded part of it; outside a report each
+// enumeration still counts on its own.
+TEST(PoolReport, AllEnumerationsOfOneReportShareTheLimit) {
+    MVLDescription d;
+    const std::string letters = "acgtacgtac";
+    for (size_t i = 0; i < letters.size(); ++i) {
+        Masked(d, "s" + std::to_string(i), letters.substr(i, 1));
+    }
+    for (uint32_t i = 0; i < 10; ++i) {
+        for (uint32_t j = 0; j < 10; ++j) Concat(d, i, j);
+    }
+    design::Pool(d, 6);
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    std::string thrown;
+    const std::string written = Report(compiler, d, &thrown);
+    EXPECT_EQ(thrown,
+              "MVLCompiler::GetSame5EndContexts(): Junction contexts exceed the enumeration "
+              "limit!");
+    EXPECT_EQ(written.compare(0, sizeof kHeader - 1, kHeader), 0);
+    EXPECT_LT(written.size(), MVLCompiler::kContextBudget);
+    EXPECT_EQ(written.find("Base strands"), std::string::npos);
+    EXPECT_EQ(compiler.m_generator.m_pPool, nullptr);
+
+    std::vector<MVLCompiler::IdPath> paths;
+    std::vector<MVLCompiler::Origins> origins;
+    EXPECT_EQ(compiler.GetSame5EndContexts(0, &paths, &origins).size(), 100000u);
+    EXPECT_EQ(compiler.GetCompl3EndContexts(9, &paths, &origins).size(), 100000u);
+}
+
+// A plain chain of thousands of sequences still reports in full: two lines
+// for every junction, and the table.
+TEST(PoolReport, LongPlainChainReports) {
+    MVLDescription d;
+    const uint32_t count = 5000;
+    uint64_t state = 7;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string mask;
+        for (int k = 0; k < 20; ++k) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            mask += "acgt"[state >> 62];
+        }
+        Masked(d, "seq" + std::to_string(i), mask);
+        if (i > 0) Concat(d, i - 1, i);
+    }
+    design::Pool(d, 10);
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    const std::string written = Report(compiler, d);
+    size_t lines = 0;
+    for (size_t at = written.find("\nSeq "); at != std::string::npos;
+         at = written.find("\nSeq ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, count + 2 * (count - 1));
+    EXPECT_NE(written.find("Base strands (n_b = 10)"), std::string::npos);
 }
 
 }  // namespace
