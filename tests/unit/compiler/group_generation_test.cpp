@@ -322,7 +322,10 @@ TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
         {"ctag is ruled out", nullptr, "ctag", nullptr, "base strand ctag between a and b is ruled out"},
         {"a pattern across the junction", nullptr, nullptr, "ctrg",
          "forbidden pattern ctrg between a and b"},
-        {"a pattern inside a member", nullptr, nullptr, "ggc", ""},
+        {"a pattern inside a member", nullptr, nullptr, "ggc", "forbidden pattern ggc in a"},
+        {"a pattern inside a member's given letters", nullptr, nullptr, "gg", ""},
+        {"the reverse complement of a pattern inside a member", nullptr, nullptr, "gcc", ""},
+        {"the reverse complement of a pattern across the junction", nullptr, nullptr, "tagc", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,14 +336,15 @@ TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
         if (c.used != nullptr) g.m_vecUsed.Set(Code(c.used));
         if (c.forbidden != nullptr) g.m_vecForbidden.Set(Code(c.forbidden));
         if (c.pattern != nullptr) g.m_vecForbiddenPatterns.emplace_back(c.pattern, 0);
-        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), c.problem);
+        EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}), c.problem);
     }
     // A member alone has no such strands.
+    g.m_vecForbiddenPatterns.clear();
     g.m_vecUsed.Set(Code("tcta"));
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a}), "");
     // b's first letters known beforehand: taga takes generated letters of a alone.
     d.m_vecSequenceDecls[b]->m_seqMask = Sequence("agaa", 0);
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}), "");
 }
 
 TEST(CoGeneratedJunctions, TheSameStrandAtTwoJunctionsReappears) {
@@ -354,9 +358,9 @@ TEST(CoGeneratedJunctions, TheSameStrandAtTwoJunctionsReappears) {
     compiler.SetDescription(&d);
     // a - b and c - e both read aaac|gtca.
     AsGenerated(compiler, {{ids[0], "aaac"}, {ids[1], "gtca"}, {ids[2], "aaac"}, {ids[3], "gtca"}});
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions(ids), "base strand aacg between a and b reappears");
+    EXPECT_EQ(compiler.CheckGeneratedGroup(ids), "base strand aacg between a and b reappears");
     // c and e known beforehand: their junction is the pool's (its marks), not the group's.
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({ids[0], ids[1]}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({ids[0], ids[1]}), "");
 }
 
 // Each junction is read from both of its sides, on either strand: one place
@@ -385,10 +389,10 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
         MVLCompiler compiler;
         compiler.SetDescription(&d);
         AsGenerated(compiler, {{a, c.a}, {b, c.b}});
-        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
+        EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}), "");
         // The strand across the middle is the one that takes two letters of each.
         compiler.m_generator.m_vecForbidden.Set(Code("acgt"));
-        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}),
+        EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}),
                   "base strand acgt between a and b is ruled out");
     }
 
@@ -404,9 +408,9 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
     MVLCompiler compiler;
     compiler.SetDescription(&d);
     AsGenerated(compiler, {{a, "aaac"}, {s, "g"}, {b, "tcaa"}});
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a, s, b}), "");
     compiler.m_generator.m_vecUsed.Set(Code("tgac"));
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}),
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a, s, b}),
               "base strand gtca between s and b reappears");
 }
 
