@@ -533,7 +533,7 @@ TEST(ExtensionSearch, ShortMemberStandsInNoOtherMemberNorPoolEntry) {
     // A pool entry that is a forbidden pattern and holds every strand of
     // three letters: the member still takes one of them.
     std::string all;
-    for (uint32_t code = 1; code < 63; ++code) all += MVLGenerator::DecodeBaseStrand(code, 3).bases;
+    for (uint32_t code = 0; code < 64; ++code) all += MVLGenerator::DecodeBaseStrand(code, 3).bases;
     Design forbidden({all});
     forbidden.g.m_bNoShorties = true;
     forbidden.g.m_vecForbiddenPatterns = {Dna(all)};
