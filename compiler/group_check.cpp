@@ -181,11 +181,11 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     // The strands of sequence j as the pool report reads them from j's side:
     // j itself, each 5' context followed by j's first letters, j's last
     // letters followed by each 3' context; a sequence too short to keep its
-    // two sides apart stands whole between every pair of contexts. Every
-    // sequence on a context is added to `seen`.
+    // two sides apart stands whole between every pair of contexts. With
+    // `seen`, every sequence on a context is marked there.
     std::vector<Strand> strands;
     std::vector<bool> seen(count, false);
-    auto read = [&](uint32_t j) {
+    auto read = [&](uint32_t j, std::vector<bool>* seenHere) {
         const std::string text = ownText(j, reach);
         Strand own(text.size());
         for (size_t q = 0; q < text.size(); ++q) own[q] = letter(text[q], j, j, static_cast<uint32_t>(q));
@@ -197,7 +197,8 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
                 const std::vector<Sequence> contexts = SideContexts(side, x, reach, nullptr, &origins);
                 for (size_t k = 0; k < contexts.size(); ++k) {
                     for (const uint32_t node : origins[k]) {
-                        if (node < 2 * count) seen[node < count ? node : node - count] = true;
+                        if (seenHere != nullptr && node < 2 * count)
+                            (*seenHere)[node < count ? node : node - count] = true;
                     }
                     sides[side.fivePrime ? 0 : 1].push_back(places(contexts[k], origins[k], side.fivePrime));
                 }
@@ -235,11 +236,11 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     // sequence of the group must not stand anywhere else: then all of them.
     std::vector<bool> done(count, false);
     for (const uint32_t j : members) {
-        if (!done[j]) read(j);
+        if (!done[j]) read(j, &seen);
         done[j] = true;
     }
     for (uint32_t id = 0; id < count; ++id) {
-        if (!done[id] && (seen[id] || shortMember)) read(id);
+        if (!done[id] && (seen[id] || shortMember)) read(id, nullptr);
     }
 
     // Where a stretch stands: in one sequence, or across junctions between
