@@ -47,6 +47,11 @@ bool MVLCompiler::Run() {
     m_nSeedUsed = seed;
     Trace("Random seed used = " + std::to_string(seed), 2);
 
+    // A design that cannot be generated as written fails before anything
+    // is added to the pool.
+    m_strError = MaskLengthProblem();
+    if (!m_strError.empty()) return false;
+    ReadUAsT();
     PrepareJunctionStrands();
 
     const PoolProperties& pool = FirstPool();
@@ -66,6 +71,12 @@ bool MVLCompiler::Run() {
     m_generator.m_dBaseStrandGCMax = pool.m_dBaseStrandGCMax;
 
     if (!GenerateAllSequences()) return false;
+    // Success means every declared sequence has its whole text.
+    const std::string left = SequencesWithoutText(false);
+    if (!left.empty()) {
+        m_strError = "sequences left without a text:" + left;
+        return false;
+    }
     m_generator.m_pPool = nullptr;
     m_bGenerated = true;
     return true;
@@ -84,7 +95,7 @@ void MVLCompiler::PrepareJunctionStrands() {
     for (uint32_t i = 0; i < count; ++i) {
         const SequenceProperties& record = *description.m_vecSequenceDecls[i];
         if (!record.HasSeqMask()) continue;
-        const std::string& m = record.m_seqMask.bases;
+        const std::string m = GenerationMask(i).bases;
         const size_t fromMask = std::min(side, m.size());
         for (const JunctionSide& junction : JunctionSides(i)) {
             if (junction.neighbours == nullptr) continue;
@@ -105,8 +116,89 @@ void MVLCompiler::PrepareJunctionStrands() {
 
     for (const Sequence& pattern : FirstPool().m_vecForbiddenList) {
         // Whatever its letters: the pool marks its windows as used.
-        if (pattern.length() > 0) m_vecConcreteStrands.emplace_back(pattern.bases, 0);
+        if (pattern.length() > 0) m_vecConcreteStrands.emplace_back(BasesOf(pattern.bases), 0);
     }
+}
+
+std::string MVLCompiler::BasesOf(const std::string& text) {
+    std::string bases = text;
+    for (char& c : bases) {
+        if (c == 'u') c = 't';
+        if (c == 'U') c = 'T';
+    }
+    return bases;
+}
+
+Sequence MVLCompiler::GenerationMask(uint32_t id) const {
+    const SequenceProperties& record = *m_pDescription->m_vecSequenceDecls[id];
+    return Sequence(record.HasSeqMask() ? BasesOf(record.m_seqMask.bases) : std::string(), 0);
+}
+
+std::string MVLCompiler::WrittenText(uint32_t id) const {
+    const auto fixed = m_mapFixedSequences.find(id);
+    if (id >= m_vecIsFixed.size() || !m_vecIsFixed[id] || fixed == m_mapFixedSequences.end()) {
+        return std::string();
+    }
+    std::string text = fixed->second.bases;
+    if (m_pDescription->m_vecSequenceDecls[id]->m_nNAType == 1) {
+        for (char& c : text) {
+            if (c == 't') c = 'u';
+            if (c == 'T') c = 'U';
+        }
+    }
+    return text;
+}
+
+std::string MVLCompiler::MaskLengthProblem() const {
+    const MVLDescription& description = *m_pDescription;
+    for (uint32_t i = 0; i < description.m_vecSequenceDecls.size(); ++i) {
+        const SequenceProperties& record = *description.m_vecSequenceDecls[i];
+        // A length stated after the mask may cut it short (length = 0
+        // included); the mask's letters beyond that length have no place in
+        // the sequence, whether they are bases or wildcards.
+        if (record.HasSeqMask() && record.m_seqMask.length() > record.GetLengthMax()) {
+            return "mask of " + description.GetSequenceName(i) + " longer than its length " +
+                   std::to_string(record.GetLengthMax());
+        }
+    }
+    return std::string();
+}
+
+void MVLCompiler::ReadUAsT() {
+    for (auto it = m_mapMaskedSequences.begin(); it != m_mapMaskedSequences.end();) {
+        const uint32_t id = it->first;
+        const Sequence bases(BasesOf(it->second.bases), 0);
+        if (!m_vecIsFixed[id] && bases.IsConcrete() &&
+            bases.length() == m_pDescription->m_vecSequenceDecls[id]->GetLengthMax()) {
+            m_mapFixedSequences.erase(id);
+            m_mapFixedSequences.emplace(id, bases);
+            m_vecIsFixed[id] = true;
+            it = m_mapMaskedSequences.erase(it);
+            continue;
+        }
+        it->second = bases;
+        ++it;
+    }
+    for (Sequence& pattern : m_generator.m_vecForbiddenPatterns) pattern.bases = BasesOf(pattern.bases);
+}
+
+std::string MVLCompiler::SequencesWithoutText(bool onlyOutside) const {
+    const MVLDescription& description = *m_pDescription;
+    const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
+    std::vector<bool> grouped(count, false);
+    if (onlyOutside) {
+        for (const std::vector<uint32_t>& group : XYGroups()) {
+            for (const uint32_t id : group) grouped[id] = true;
+        }
+    }
+    std::string names;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_vecIsFixed[i] || grouped[i] || description.m_vecSequenceDecls[i]->GetLengthMax() == 0) {
+            continue;
+        }
+        names += " " + description.GetSequenceName(i);
+    }
+    return names;
 }
 
 bool MVLCompiler::GenerateAllSequences() {

@@ -91,10 +91,14 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     };
     auto fixed = [&](uint32_t id) { return m_vecIsFixed[id]; };
 
+    // A sequence still to be generated: not fixed, and without a mask that
+    // gives all of its letters (a concrete mask shorter than its length
+    // leaves letters to generate, one longer fails below).
     std::vector<bool> toGenerate(count, false);
     for (const uint32_t id : group) {
-        if (!fixed(id) &&
-            (!record(id).HasSeqMask() || !Sequence(record(id).m_seqMask.bases, 0).IsConcrete())) {
+        const Sequence mask = GenerationMask(id);
+        if (!fixed(id) && (!record(id).HasSeqMask() || !mask.IsConcrete() ||
+                           mask.length() != record(id).GetLengthMax())) {
             toGenerate[id] = true;
         }
     }
@@ -173,7 +177,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                             known =
                                 relation.complemented ? text.ReverseComplement().bases : text.bases;
                         } else if (record(r).HasSeqMask()) {
-                            const Sequence mask(record(r).m_seqMask.bases, 0);
+                            const Sequence mask = GenerationMask(r);
                             const std::string m =
                                 relation.complemented ? mask.ReverseComplement().bases : mask.bases;
                             known = ConcreteRun(m, side.fivePrime);
@@ -214,7 +218,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         }
         // A length stated after the mask may cut it short; the mask's letters
         // beyond that length have no place in the sequence.
-        if (record(j).HasSeqMask() && record(j).m_seqMask.length() > length) {
+        if (record(j).HasSeqMask() && GenerationMask(j).length() > length) {
             m_strError = "mask of " + description.GetSequenceName(j) + " longer than its length " +
                          std::to_string(length);
             return false;
@@ -277,8 +281,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         while (b.OwnPaths(b.vec5EndSeq) < b.OwnPaths(b.vec3EndSeq))
             add5(Sequence(0), IdPath{none}, emptyOrigins);
 
-        const Sequence templ =
-            record(j).HasSeqMask() ? Sequence(record(j).m_seqMask.bases, 0) : Sequence(0);
+        const Sequence templ = GenerationMask(j);
         addEntry(templ, length, j, j, true);
         ++members;
     }
@@ -325,11 +328,11 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                 if (s >= count) continue;
                 // A partner position beyond the partner's letters names no letter.
                 const std::string* letters = nullptr;
+                const Sequence mask = GenerationMask(s);
                 if (fixed(s)) {
                     letters = &m_mapFixedSequences.at(s).bases;
-                } else if (record(s).HasSeqMask() && q < record(s).m_seqMask.length() &&
-                           IsConcreteLetter(record(s).m_seqMask.bases[q])) {
-                    letters = &record(s).m_seqMask.bases;
+                } else if (q < mask.length() && IsConcreteLetter(mask.bases[q])) {
+                    letters = &mask.bases;
                 }
                 if (letters != nullptr) {
                     if (q < letters->size()) {
@@ -415,6 +418,9 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     // ---- generation ----
     std::vector<Sequence>* const pool = m_generator.m_pPool;
     const size_t poolBefore = pool != nullptr ? pool->size() : 0;
+    // The marks as they were, for a group that the check below refuses.
+    const NodeFlags usedBefore = m_generator.m_vecUsed;
+    const std::vector<uint32_t> usageBefore = m_generator.m_vecUsageCount;
     const uint32_t generated =
         m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
                                     b.vecLengths, nb, tolerance, tolerance);
@@ -440,10 +446,11 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
             it->second = b.vecExtensions[a];
         }
     }
-    // The strands across junctions between two members, read with all of
-    // them in place; the generator saw each other member as unknown letters.
+    // Every strand that takes the group's letters, read with all of them in
+    // place: the generator saw each other member as unknown letters, and
+    // read every junction in its member's orientation only.
     for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
-    const std::string problem = CheckCoGeneratedJunctions(generatedIds);
+    const std::string problem = CheckGeneratedGroup(generatedIds);
     for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
     if (!problem.empty()) {
         for (const uint32_t id : generatedIds) {
@@ -454,10 +461,13 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                 m_mapFixedSequences.at(id) = old->second;
             }
         }
-        // Nothing of the group joins the pool, its members included.
+        // Nothing of the group joins the pool, its members included, and
+        // none of the strands it chose stays marked.
         if (pool != nullptr && pool->size() > poolBefore) {
             pool->erase(pool->begin() + static_cast<std::ptrdiff_t>(poolBefore), pool->end());
         }
+        m_generator.m_vecUsed = usedBefore;
+        m_generator.m_vecUsageCount = usageBefore;
         m_strError = "failed to generate sequences ";
         for (const uint32_t id : group) m_strError += " " + NodeName(id);
         m_strError += ": " + problem;

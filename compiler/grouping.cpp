@@ -169,6 +169,13 @@ bool MVLCompiler::GenerateAsOneGroup() {
 }
 
 bool MVLCompiler::GenerateXYGroups() {
+    // A sequence in neither group would never get its text: the design
+    // cannot be generated this way, and nothing is generated.
+    const std::string outside = SequencesWithoutText(true);
+    if (!outside.empty()) {
+        m_strError = "sequences whose names begin with neither x nor y:" + outside;
+        return false;
+    }
     const std::vector<std::vector<uint32_t>> groups = XYGroups();
     if (!AnnounceAndGenerate(groups[0])) return false;
     return AnnounceAndGenerate(groups[1]);

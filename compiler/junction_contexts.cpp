@@ -35,39 +35,39 @@ std::vector<Sequence> MVLCompiler::GetSame5EndContexts(const uint32_t& s,
                                                        std::vector<IdPath>* idPaths,
                                                        std::vector<Origins>* origins) const {
     return EnumerateContexts("GetSame5EndContexts", s, false, Direction::kUpstream, idPaths,
-                             origins);
+                             origins, ContextLength());
 }
 
 std::vector<Sequence> MVLCompiler::GetCompl5EndContexts(const uint32_t& s,
                                                         std::vector<IdPath>* idPaths,
                                                         std::vector<Origins>* origins) const {
     return EnumerateContexts("GetCompl5EndContexts", s, true, Direction::kUpstream, idPaths,
-                             origins);
+                             origins, ContextLength());
 }
 
 std::vector<Sequence> MVLCompiler::GetSame3EndContexts(const uint32_t& s,
                                                        std::vector<IdPath>* idPaths,
                                                        std::vector<Origins>* origins) const {
     return EnumerateContexts("GetSame3EndContexts", s, false, Direction::kDownstream, idPaths,
-                             origins);
+                             origins, ContextLength());
 }
 
 std::vector<Sequence> MVLCompiler::GetCompl3EndContexts(const uint32_t& s,
                                                         std::vector<IdPath>* idPaths,
                                                         std::vector<Origins>* origins) const {
     return EnumerateContexts("GetCompl3EndContexts", s, true, Direction::kDownstream, idPaths,
-                             origins);
+                             origins, ContextLength());
 }
 
 std::array<MVLCompiler::JunctionSide, 4> MVLCompiler::JunctionSides(uint32_t id) const {
     const MVLDescription& description = *m_pDescription;
-    return {{{description.GetPredecessors(id), &MVLCompiler::GetSame5EndContexts, true,
+    return {{{description.GetPredecessors(id), &MVLCompiler::GetSame5EndContexts, true, false,
               "GetSame5EndContexts"},
-             {description.Get5EndPartners(id), &MVLCompiler::GetCompl5EndContexts, true,
+             {description.Get5EndPartners(id), &MVLCompiler::GetCompl5EndContexts, true, true,
               "GetCompl5EndContexts"},
-             {description.GetSuccessors(id), &MVLCompiler::GetSame3EndContexts, false,
+             {description.GetSuccessors(id), &MVLCompiler::GetSame3EndContexts, false, false,
               "GetSame3EndContexts"},
-             {description.Get3EndPartners(id), &MVLCompiler::GetCompl3EndContexts, false,
+             {description.Get3EndPartners(id), &MVLCompiler::GetCompl3EndContexts, false, true,
               "GetCompl3EndContexts"}}};
 }
 
@@ -77,6 +77,20 @@ void MVLCompiler::SpendContextWork(ContextWork& work, const char* method, uint64
         throw std::string("MVLCompiler::") + method +
             "(): Junction contexts exceed the enumeration limit!";
     }
+}
+
+std::vector<Sequence> MVLCompiler::SideContexts(const JunctionSide& side, uint32_t x, uint32_t keep,
+                                                std::vector<IdPath>* idPaths,
+                                                std::vector<Origins>* origins) const {
+    return EnumerateContexts(side.method, x, side.complemented,
+                             side.fivePrime ? Direction::kUpstream : Direction::kDownstream,
+                             idPaths, origins, keep);
+}
+
+uint32_t MVLCompiler::ContextLength() const {
+    // A negative n_b is read as 0: every context is empty.
+    const int32_t nb = BaseStrandLength();
+    return nb > 0 ? static_cast<uint32_t>(nb) : 0;
 }
 
 Sequence MVLCompiler::NodeText(uint32_t node, uint32_t limit) const {
@@ -91,7 +105,10 @@ Sequence MVLCompiler::NodeText(uint32_t node, uint32_t limit) const {
         const auto fixed = m_mapFixedSequences.find(id);
         if (fixed != m_mapFixedSequences.end()) text = fixed->second;
     } else if (record.HasSeqMask()) {
-        text = record.m_seqMask;
+        // The mask as the compiler holds it: as written, or during a
+        // generation run as the generation reads it (u standing for t).
+        const auto masked = m_mapMaskedSequences.find(id);
+        text = masked != m_mapMaskedSequences.end() ? masked->second : record.m_seqMask;
     } else {
         // A run of n as long as the length upper bound, which may be
         // 4294967295; a context never keeps more than n_b of its letters.
@@ -103,14 +120,11 @@ Sequence MVLCompiler::NodeText(uint32_t node, uint32_t limit) const {
 std::vector<Sequence> MVLCompiler::EnumerateContexts(const char* method, uint32_t s,
                                                      bool complemented, Direction direction,
                                                      std::vector<IdPath>* idPaths,
-                                                     std::vector<Origins>* origins) const {
+                                                     std::vector<Origins>* origins,
+                                                     uint32_t keep) const {
     const MVLDescription& description = Description(method);
     const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
     if (s >= count) throw std::string("MVLCompiler::") + method + "(): Invalid sequence id!";
-
-    // A negative n_b is read as 0: every context is empty.
-    const int32_t nb = BaseStrandLength();
-    const uint32_t keep = nb > 0 ? static_cast<uint32_t>(nb) : 0;
     const uint32_t filler = 2 * count;
     const bool upstream = direction == Direction::kUpstream;
 

@@ -32,9 +32,12 @@ void MVLCompiler::SetDescription(const MVLDescription* description) {
         const uint32_t id = static_cast<uint32_t>(i);
         if (record.HasSeqMask()) {
             // Stored as DNA whatever the declared type: an RNA mask of a, c, g
-            // and u is therefore not concrete and stays a mask.
+            // and u is therefore not concrete and stays a mask (a generation
+            // run reads its u as t). A concrete mask is the sequence's text
+            // only when it is as long as the sequence: a later length leaves
+            // letters to generate, or a mask that does not fit.
             const Sequence mask(record.m_seqMask.bases, 0);
-            if (mask.IsConcrete()) {
+            if (mask.IsConcrete() && mask.length() == record.GetLengthMax()) {
                 m_mapFixedSequences.emplace(id, mask);
                 m_vecIsFixed[i] = true;
             } else {

@@ -115,15 +115,31 @@ public:
     // Generates one group; true when it needed nothing or was generated,
     // false (with m_strError) when it could not be.
     bool GenerateSequenceGroup(const std::vector<uint32_t>& group);
-    // After a group is generated, with its members' texts fixed: the base
-    // strands and forbidden patterns across junctions that take generated
-    // letters (where the mask shows no base) from two of the members, which
-    // the generator saw only as unknown letters of each other. Returns why
-    // one of them breaks the pool's constraints (the strand repeats one of
-    // the pool or of the group, is ruled out by the switches, or a forbidden
-    // pattern matches), or an empty text. Reads the generator's used and
-    // forbidden marks of the group's walk.
-    std::string CheckCoGeneratedJunctions(const std::vector<uint32_t>& members) const;
+    // After a group is generated, with its members' texts fixed: every strand
+    // of the structure that takes letters the group generated (where the
+    // mask shows no base): each member in its own reading, and every strand
+    // across a junction as the pool report reads it, from each side, with as
+    // many letters on either side as the longest check needs. Returns why one
+    // of them breaks the pool's constraints, or an empty text:
+    // - a forbidden pattern stands in a member, or across a junction, with a
+    //   generated letter in it (inside one sequence only its own reading
+    //   counts: the reverse complement of a pattern may stand there);
+    // - with no_shorties, a declared sequence shorter than n_b, or a
+    //   forbidden-list entry that short, stands (either way round) anywhere
+    //   but in its own place, where a letter of the group or the short
+    //   sequence itself is generated;
+    // - a base strand that takes generated letters of two members repeats
+    //   one of the pool or of the group, or is ruled out by the switches (the
+    //   generator saw each of them only as unknown letters of the other).
+    // Reads the generator's used and forbidden marks of the group's walk.
+    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members) const;
+    // The mask of a sequence as the generation reads it: a DNA sequence in
+    // which u and U stand for the bases t and T; empty without a mask.
+    Sequence GenerationMask(uint32_t id) const;
+    // The known text of a declared sequence as its type writes it: its fixed
+    // or generated letters, with u and U for t and T in an RNA sequence;
+    // empty while the sequence has no complete text.
+    std::string WrittenText(uint32_t id) const;
 
     // ---- path relations of a group's paths ----
 
@@ -188,6 +204,7 @@ private:
         const MVLDescription::IdList* neighbours;  // null when the relation has no entry
         ContextEnumerator contexts;
         bool fivePrime;
+        bool complemented;  // the neighbours are read as their reverse complements
         const char* method;  // the enumerator's name
     };
     // The four sides of a sequence, in this order: predecessors
@@ -197,6 +214,17 @@ private:
 
     // Announces a group to the trace sink and generates it.
     bool AnnounceAndGenerate(const std::vector<uint32_t>& group);
+    // Why the design cannot be generated as written: the first sequence, in
+    // id order, whose mask is longer than its length; empty when none is.
+    std::string MaskLengthProblem() const;
+    // Reads u and U as t and T in the masks and the forbidden patterns the
+    // generation uses; a mask that becomes concrete and is as long as its
+    // sequence is its fixed text.
+    void ReadUAsT();
+    // The names of the sequences, in id order, that still need a text
+    // (neither fixed nor of length 0), each after one blank; with
+    // onlyOutside, only those a group of the x/y grouping leaves out.
+    std::string SequencesWithoutText(bool onlyOutside) const;
     // Appends a junction strand to the concrete or the masked list.
     void AppendStrand(const Sequence& strand);
     // The name of a node: a sequence's name, "/" and the name for id + N.
@@ -214,9 +242,20 @@ private:
     // exception that names `method`.
     static void SpendContextWork(ContextWork& work, const char* method, uint64_t units);
 
+    // keep: the letters a context holds at most (n_b for every reader but
+    // the check of a generated group, which may need more).
     std::vector<Sequence> EnumerateContexts(const char* method, uint32_t s, bool complemented,
                                             Direction direction, std::vector<IdPath>* idPaths,
-                                            std::vector<Origins>* origins) const;
+                                            std::vector<Origins>* origins, uint32_t keep) const;
+    // The contexts of neighbour x on one side of a sequence, up to keep letters.
+    std::vector<Sequence> SideContexts(const JunctionSide& side, uint32_t x, uint32_t keep,
+                                       std::vector<IdPath>* idPaths,
+                                       std::vector<Origins>* origins) const;
+    // n_b as the number of letters a context holds (0 for n_b below 1).
+    uint32_t ContextLength() const;
+    // The letters of a text as the generation reads them: u and U stand for
+    // the bases t and T.
+    static std::string BasesOf(const std::string& text);
     // The text of a node (a declared sequence or, from N on, its reverse
     // complement); an unmasked sequence gives at most `limit` letters of its
     // run of n, which is all a context keeps of it.

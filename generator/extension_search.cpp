@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,40 @@ bool ForbiddenAcrossFivePrimeFold(const MVLGenerator& g, const ExtensionWalk& w,
                 if (!design) return true;
             }
         }
+    }
+    return false;
+}
+
+// With no_shorties: whether member k, shorter than n, stands (either way
+// round) in another member generated with it or in a pool entry. The graph
+// keeps the pool's short entries out of every new base strand, but a member
+// joins the pool only after its group, and nothing keeps it out of what was
+// generated before; without this check it could stand in a longer member of
+// the same walk or of an earlier one. The forbidden list, which the pool
+// holds as well, names no strand of the design and is left out.
+bool ShortMemberStandsElsewhere(const MVLGenerator& g, const ExtensionWalk& w, uint32_t k) {
+    const uint32_t length = w.vecLengths[k];
+    if (length == 0 || length >= w.n) return false;
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string text = lower(w.vecResult[k].bases);
+    const std::string complement = lower(Sequence(text, 0).ReverseComplement().bases);
+    auto holds = [&](const std::string& other) {
+        const std::string letters = lower(other);
+        return letters.find(text) != std::string::npos ||
+               letters.find(complement) != std::string::npos;
+    };
+    for (uint32_t j = 0; j < w.m; ++j) {
+        if (j != k && !w.vecCompleteAtStart[j] && holds(w.vecResult[j].bases)) return true;
+    }
+    if (g.m_pPool == nullptr) return false;
+    std::vector<std::string> patterns;
+    for (const Sequence& pattern : g.m_vecForbiddenPatterns) patterns.push_back(lower(pattern.bases));
+    for (const Sequence& entry : *g.m_pPool) {
+        if (std::find(patterns.begin(), patterns.end(), lower(entry.bases)) != patterns.end()) continue;
+        if (holds(entry.bases)) return true;
     }
     return false;
 }
@@ -355,6 +390,10 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         }
                     }
                     if (ForbiddenAcrossFivePrimeFold(*this, w, k)) {
+                        passed = false;
+                        Trace("(Sub)sequence is forbidden!", 4);
+                    }
+                    if (m_bNoShorties && ShortMemberStandsElsewhere(*this, w, k)) {
                         passed = false;
                         Trace("(Sub)sequence is forbidden!", 4);
                     }

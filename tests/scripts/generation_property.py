@@ -6,9 +6,18 @@ self-complementary junctions, wildcard masks, forbidden lists, each switch,
 Tm and DG windows, a violation tolerance) is generated with many seeds
 through the test driver `mvlrun`. After every successful run:
 
-- every generated text has its length, holds only a, c, g and t, matches its
-  mask, keeps its GC, Tm and DG windows, contains no forbidden pattern and no
-  strand a switch rules out outside its given letters;
+- every generated text has its length, holds only a, c, g and t (a, c, g and
+  u for an RNA sequence, whose masks may use u for t), matches its mask,
+  keeps its GC, Tm and DG windows, contains no forbidden pattern and no strand
+  a switch rules out outside its given letters;
+- no forbidden pattern with a generated letter in it stands across a
+  junction, in any strand the pool report lists (a junction with a
+  complemented arm is read from both of its sides), with as many letters on
+  either side as the pattern needs; inside one sequence only its own reading
+  counts;
+- with no_shorties, no sequence shorter than n_b and no forbidden-list entry
+  that short stands, either way round, anywhere but in its own place where a
+  letter of it or of the place is generated;
 - `tarvik -d`, run on the design with the generated texts as masks, reports
   no base strand of length n_b that reappears with a generated letter in it
   (only repeats inside letters known beforehand, and with a tolerance t
@@ -23,7 +32,8 @@ group) and mode 3 (the x/y groups, on the design with its sequences renamed
 x..., then y...), which do generate neighbours together: the strands across
 their junctions are checked once the group is known and fail the group, so
 these runs may fail more often, but a run that succeeds must hold the same
-properties.
+properties. Mode 3 on the design as it is named must fail, naming the
+sequences whose names begin with neither x nor y.
 """
 import argparse
 import os
@@ -42,14 +52,15 @@ IUPAC = {
 
 
 class Seq:
-    def __init__(self, name, mask=None, length=None, gc=None, tm=None, dg=None):
+    def __init__(self, name, mask=None, length=None, gc=None, tm=None, dg=None, rna=False):
         self.name = name
         self.mask = mask
         self.length = len(mask) if mask is not None and length is None else (length or 0)
         self.gc, self.tm, self.dg = gc, tm, dg
+        self.rna = rna
 
     def declaration(self):
-        props = []
+        props = ["NA_type = RNA;"] if self.rna else []
         if self.mask is not None:
             props.append('seq_mask = "%s";' % self.mask)
         if self.length and (self.mask is None or self.length != len(self.mask)):
@@ -57,7 +68,7 @@ class Seq:
         for key, window in (("GC_ratio", self.gc), ("Tm", self.tm), ("DG", self.dg)):
             if window is not None:
                 props.append("%s = [%s;%s];" % (key, window[0], window[1]))
-        if not props:
+        if not props or props == ["NA_type = RNA;"]:
             props.append("GC_ratio = [0;1];")
         return "sequence %s { %s }\n" % (self.name, " ".join(props))
 
@@ -136,6 +147,17 @@ def cases():
              [("a", "b"), ("b", "c"), ("c", "a")], 4, tolerance=1),
         Case("short-linker", [S("a", length=8), S("s", length=2), S("b", length=8)],
              [("a", "s"), ("s", "b")], 5),
+        Case("forbidden-across-junctions", [S("a", length=8), S("b", length=12), S("c", length=9),
+                                            S("d", length=10)],
+             [("a", "/b"), ("/c", "a"), ("b", "d"), ("/d", "/c")], 6, forbidden=["cat", "ssssss"]),
+        Case("long-pattern-across-junctions", [S("a", length=10), S("b", length=10), S("c", length=10)],
+             [("a", "b"), ("/b", "c")], 4, forbidden=["sssss", "wwwwww"]),
+        Case("no-shorties-short-members", [S("a", length=14), S("b", length=12), S("s", length=3),
+                                           S("t", length=2), S("f", "acg")],
+             [("a", "b"), ("b", "t")], 5, switches=["no_shorties"], forbidden=["gc"]),
+        Case("rna-masks", [S("f", "ccuugaa", rna=True), S("m1", "aagunnnnnnnu", rna=True),
+                           S("m2", length=10, rna=True), S("d", "unnnnnnn")],
+             [("f", "m1"), ("m1", "/m2"), ("m2", "d")], 4, forbidden=["uuuu"]),
     ]
 
 
@@ -144,7 +166,7 @@ def xy_case(case):
     half x..., the rest y..., so that each group holds neighbours."""
     half = (len(case.seqs) + 1) // 2
     rename = {s.name: ("x" if i < half else "y") + s.name for i, s in enumerate(case.seqs)}
-    seqs = [Seq(rename[s.name], s.mask, s.length, s.gc, s.tm, s.dg) for s in case.seqs]
+    seqs = [Seq(rename[s.name], s.mask, s.length, s.gc, s.tm, s.dg, s.rna) for s in case.seqs]
     junctions = [tuple(("/" if a.startswith("/") else "") + rename[a.lstrip("/")] for a in arms)
                  for arms in case.junctions]
     return Case(case.name, seqs, junctions, case.nb, case.pool, case.forbidden, case.switches,
@@ -158,7 +180,7 @@ def matches(letter, mask_letter):
 def given(case, name, pos):
     """The letter at pos of sequence name was known before the run."""
     s = next(x for x in case.seqs if x.name == name)
-    return s.mask is not None and pos < len(s.mask) and s.mask[pos].lower() in "acgt"
+    return s.mask is not None and pos < len(s.mask) and s.mask[pos].lower() in "acgtu"
 
 
 def thermo(probe, text, method):
@@ -222,8 +244,10 @@ def check_texts(case, texts, probe):
     return problems
 
 
-def provenance_entries(case, texts):
-    """The report's pool entries with, for every letter, (sequence, position)."""
+def provenance_entries(case, texts, reach=None):
+    """The report's pool entries with, for every letter, (sequence, position).
+    With reach, the junction strands take reach - 1 letters of either side
+    instead of n_b - 1."""
     d = model.Design()
     for s in case.seqs:
         d.names.append(s.name)
@@ -234,7 +258,7 @@ def provenance_entries(case, texts):
     for arms in case.junctions:
         d.junction([index[a.lstrip("/")] for a in arms], [a.startswith("/") for a in arms])
     n = d.n
-    nb = case.nb
+    nb = reach or case.nb
 
     def letters(node):
         i = node if node < n else node - n
@@ -293,6 +317,57 @@ def provenance_entries(case, texts):
                         label = d.names[u] + "".join(" - " + d.node_name(v) for v in names)
                     entries.append((label, strand))
     return entries
+
+
+def one_stretch(letters, count):
+    """The letters follow one another in one sequence's text (backwards for
+    its reverse complement)."""
+    for (_, n1, _, p1), (_, n2, _, p2) in zip(letters, letters[1:]):
+        if n1 != n2 or (p2 != p1 + 1 if n1 < count else p1 != p2 + 1):
+            return False
+    return True
+
+
+def check_junctions(case, texts):
+    """Forbidden patterns across junctions, and short sequences anywhere, in
+    the strands of the pool report (taken as wide as the longest pattern)."""
+    problems = []
+    count = len(case.seqs)
+    reach = max([case.nb] + [len(f) for f in case.forbidden])
+    entries = provenance_entries(case, texts, reach)
+    for label, letters in entries[count:]:
+        text = "".join(letter[0] for letter in letters).lower()
+        for pattern in case.forbidden:
+            for i in range(len(letters) - len(pattern) + 1):
+                window = letters[i:i + len(pattern)]
+                if one_stretch(window, count) or any(c not in "acgt" for c in text[i:i + len(pattern)]):
+                    continue
+                if all(given(case, name, p) for _, _, name, p in window):
+                    continue
+                if all(matches(c, m) for c, m in zip(text[i:], pattern)):
+                    problems.append("forbidden %s across %s: %s" % (pattern, label, text))
+    if "no_shorties" not in case.switches:
+        return problems
+    shorts = [(texts[s.name].lower(), s.name) for s in case.seqs if 0 < len(texts.get(s.name, "")) < case.nb]
+    shorts += [(f, None) for f in case.forbidden if len(f) < case.nb and all(c in "acgt" for c in f)]
+    for label, letters in entries:
+        text = "".join(letter[0] for letter in letters).lower()
+        for short, name in shorts:
+            length = len(short)
+            for i in range(len(letters) - length + 1):
+                if text[i:i + length] not in (short, model.revcomp(short)):
+                    continue
+                window = letters[i:i + length]
+                first = window[0]
+                if (name is not None and one_stretch(window, count) and first[2] == name
+                        and first[3] == (0 if first[1] < count else length - 1)):
+                    continue  # its own place
+                generated = any(not given(case, nm, p) for _, _, nm, p in window)
+                if name is not None:
+                    generated = generated or any(not given(case, name, p) for p in range(length))
+                if generated:
+                    problems.append("short sequence %s stands in %s: %s" % (short, label, text))
+    return problems
 
 
 def check_uniqueness(case, texts, tarvik, tmp):
@@ -388,6 +463,15 @@ def main():
                 result = lines[0] == "result 1"
                 error = lines[1][len("error "):]
                 texts = dict(line.split("\t", 1) for line in lines[3:] if "\t" in line)
+                # An RNA sequence is written with u, where every other check
+                # reads t.
+                bad_letters = []
+                for s in case.seqs:
+                    text = texts.get(s.name, "")
+                    if result and any(c in ("t" if s.rna else "u") for c in text.lower()):
+                        bad_letters.append("%s: %s written as %s" % (s.name, text, "RNA" if s.rna else "DNA"))
+                    texts[s.name] = text.replace("u", "t").replace("U", "T")
+                failures.extend("%s: %s" % (where, p) for p in bad_letters)
                 if not result:
                     if not error.startswith("failed to generate sequences "):
                         failures.append("%s: failed without saying why: %r" % (where, error))
@@ -396,11 +480,26 @@ def main():
                     generated += 1
                 else:
                     together[mode] += 1
-                problems = check_texts(case, texts, probe) + check_uniqueness(case, texts, tarvik, tmp)
+                problems = (check_texts(case, texts, probe) + check_junctions(case, texts) +
+                            check_uniqueness(case, texts, tarvik, tmp))
                 for p in problems:
                     failures.append("%s: %s" % (where, p))
             if generated == 0:
                 failures.append("%s: no seed generated the design" % plain.name)
+            # Mode 3 on the design as named: a sequence outside both groups
+            # would never get its text.
+            outside = [s.name for s in plain.seqs if s.name[0] not in "xXyY" and s.length > 0
+                       and not (s.mask is not None and len(s.mask) == s.length
+                                and all(c in "acgtuACGTU" for c in s.mask))]
+            if outside:
+                design = os.path.join(tmp, "%s-named.mvl" % plain.name)
+                with open(design, "w") as f:
+                    f.write(plain.text())
+                run = subprocess.run([driver, design, "1", "3"], capture_output=True, timeout=120)
+                want = "result 0\nerror sequences whose names begin with neither x nor y: %s\n" % (
+                    " ".join(outside))
+                if not run.stdout.decode().startswith(want):
+                    failures.append("%s mode 3 as named: %r" % (plain.name, run.stdout.decode()[:200]))
     for mode, count in together.items():
         if count == 0:
             failures.append("mode %d: no design was generated" % mode)

@@ -9,7 +9,8 @@
 //     error <text>        the failure text (empty after success)
 //     seed <seed>         the seed the run used
 //     <name>\t<text>      per declared sequence in id order: its fixed or
-//                         generated text, else its mask, else nothing
+//                         generated text (as its type writes it: u for t in
+//                         an RNA sequence), else its mask, else nothing
 // Exit status: 0 after the run (whatever its result), 2 when the file cannot
 // be read or parsed, 3 when the compiler or the generator threw (the text on
 // standard error).
@@ -61,9 +62,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < description.m_vecSequenceDecls.size(); ++i) {
         const uint32_t id = static_cast<uint32_t>(i);
         std::string text;
-        const auto fixed = compiler.m_mapFixedSequences.find(id);
-        if (compiler.m_vecIsFixed[i] && fixed != compiler.m_mapFixedSequences.end()) {
-            text = fixed->second.bases;
+        if (compiler.m_vecIsFixed[i]) {
+            text = compiler.WrittenText(id);
         } else if (description.m_vecSequenceDecls[i]->HasSeqMask()) {
             text = description.m_vecSequenceDecls[i]->m_seqMask.bases;
         }

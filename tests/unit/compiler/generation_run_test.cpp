@@ -148,3 +148,185 @@ TEST(GenerationRun, SeedsAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+using design::Concat;
+using design::Masked;
+using design::Unmasked;
+
+// Runs a design with a seed and a group mode.
+bool RunWith(MVLCompiler& compiler, const MVLDescription& d, int32_t seed, int32_t mode) {
+    compiler.SetDescription(&d);
+    ToolProperties options;
+    options.m_nRandomSeed = seed;
+    options.m_nGroupMode = mode;
+    compiler.SetOptions(options);
+    return compiler.Run();
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Complement(const std::string& text) {
+    return Sequence(Lower(text), 0).ReverseComplement().bases;
+}
+
+// Whether a pattern of plain letters stands in left + right with letters of
+// both sides.
+bool Across(const std::string& left, const std::string& right, const std::string& pattern) {
+    const std::string text = Lower(left + right);
+    for (size_t i = 0; i + pattern.size() <= text.size(); ++i) {
+        if (i < left.size() && i + pattern.size() > left.size() &&
+            text.compare(i, pattern.size(), pattern) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A design that cannot be generated as written fails before anything is
+// generated, and says why.
+TEST(GenerationRun, DesignsThatCannotBeGeneratedAsWrittenSayWhy) {
+    struct Case {
+        const char* what;
+        const char* mask;  // of s, or null
+        uint32_t length;   // of s, stated after the mask
+        const char* name;  // of s
+        int32_t mode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a name outside the x/y groups", nullptr, 8, "z1", 3,
+         "sequences whose names begin with neither x nor y: z1"},
+        {"length 0 after a wildcard mask", "nnnn", 0, "s", 1, "mask of s longer than its length 0"},
+        {"a concrete mask longer than its length", "acgtacgt", 5, "s", 1,
+         "mask of s longer than its length 5"},
+        {"a wildcard mask longer than its length", "acgtnnnn", 5, "s", 0,
+         "mask of s longer than its length 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        const uint32_t x = Unmasked(d, "x1", 8);
+        const uint32_t s = c.mask != nullptr ? Masked(d, c.name, c.mask) : Unmasked(d, c.name, c.length);
+        d.m_vecSequenceDecls[s]->m_nLengthMax = c.length;
+        Unmasked(d, "y1", 8);
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        EXPECT_FALSE(RunWith(compiler, d, 5, c.mode));
+        EXPECT_EQ(compiler.m_strError, c.error);
+        EXPECT_FALSE(compiler.m_bGenerated);
+        EXPECT_FALSE(compiler.m_vecIsFixed[x]);
+        EXPECT_FALSE(compiler.m_vecIsFixed[s]);
+        EXPECT_EQ(compiler.m_nGenerated, 0);
+    }
+}
+
+// A length stated after a concrete mask leaves the letters beyond the mask
+// to generate; a mask as long as its sequence is its text.
+TEST(GenerationRun, ConcreteMaskShorterThanItsLengthIsFilledUp) {
+    MVLDescription d;
+    const uint32_t s = Masked(d, "s", "ggaac");
+    d.m_vecSequenceDecls[s]->m_nLengthMax = 12;
+    const uint32_t f = Masked(d, "f", "ccgtta");
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    ASSERT_TRUE(RunWith(compiler, d, 3, 1)) << compiler.m_strError;
+    const std::string text = compiler.m_mapFixedSequences.at(s).bases;
+    EXPECT_EQ(text.size(), 12u);
+    EXPECT_EQ(text.substr(0, 5), "ggaac");
+    EXPECT_EQ(text.find_first_not_of("acgt"), std::string::npos) << text;
+    EXPECT_EQ(compiler.m_mapFixedSequences.at(f).bases, "ccgtta");
+    EXPECT_EQ(compiler.m_nGenerated, 1);
+}
+
+// u in masks and forbidden patterns stands for the base t; an RNA sequence's
+// text is written with u, its letters stay t for the pool.
+TEST(GenerationRun, RnaMasksReadUAsT) {
+    MVLDescription d;
+    const uint32_t s = Masked(d, "s", "aagunnnnnnnu");
+    const uint32_t r = Unmasked(d, "r", 10);
+    const uint32_t f = Masked(d, "f", "ccUuga");  // concrete as RNA: a fixed text
+    const uint32_t dna = Masked(d, "dna", "unnnnnnn");
+    for (const uint32_t id : {s, r, f}) d.m_vecSequenceDecls[id]->m_nNAType = 1;
+    Concat(d, s, r);
+    Concat(d, r, f);
+    PoolProperties& pool = design::Pool(d, 4);
+    pool.m_vecForbiddenList = {Sequence("uuu", 0)};
+    pool.m_bForbiddenGiven = true;
+    for (const int32_t seed : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(seed);
+        MVLCompiler compiler;
+        ASSERT_TRUE(RunWith(compiler, d, seed, 1)) << compiler.m_strError;
+        const std::string ts = compiler.WrittenText(s);
+        EXPECT_EQ(ts.size(), 12u);
+        EXPECT_EQ(ts.substr(0, 4), "aagu");
+        EXPECT_EQ(ts.back(), 'u');
+        EXPECT_EQ(compiler.WrittenText(f), "ccUuga");
+        EXPECT_EQ(compiler.m_mapFixedSequences.at(f).bases, "ccTtga");
+        const std::string whole = compiler.WrittenText(s) + compiler.WrittenText(r) + "ccuuga";
+        EXPECT_EQ(whole.find_first_not_of("acgu"), std::string::npos) << whole;
+        EXPECT_EQ(whole.find("uuu"), std::string::npos) << whole;
+        // A DNA sequence's u is written as t.
+        EXPECT_EQ(compiler.WrittenText(dna)[0], 't');
+        EXPECT_EQ(compiler.m_mapFixedSequences.at(s).bases.find('u'), std::string::npos);
+    }
+}
+
+// CONCAT a, complement(b): the pool report reads the junction as a - /b and
+// as b - /a. A forbidden pattern may stand across it in neither reading.
+TEST(GenerationRun, ForbiddenPatternAcrossAJunctionReadFromEitherSide) {
+    MVLDescription d;
+    const uint32_t a = Unmasked(d, "a", 8);
+    const uint32_t b = Unmasked(d, "b", 12);
+    Concat(d, a, b, false, true);
+    PoolProperties& pool = design::Pool(d, 6);
+    pool.m_vecForbiddenList = {Sequence("cat", 0)};
+    pool.m_bForbiddenGiven = true;
+    int generated = 0;
+    for (const int32_t mode : {0, 1}) {
+        for (int32_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " seed " << seed);
+            MVLCompiler compiler;
+            if (!RunWith(compiler, d, seed, mode)) {
+                EXPECT_NE(compiler.m_strError.find("forbidden pattern cat between a and b"),
+                          std::string::npos)
+                    << compiler.m_strError;
+                continue;
+            }
+            ++generated;
+            const std::string ta = compiler.m_mapFixedSequences.at(a).bases;
+            const std::string tb = compiler.m_mapFixedSequences.at(b).bases;
+            EXPECT_FALSE(Across(ta, Complement(tb), "cat")) << ta << " - /" << tb;
+            EXPECT_FALSE(Across(tb, Complement(ta), "cat")) << tb << " - /" << ta;
+        }
+    }
+    EXPECT_GT(generated, 30);
+}
+
+// no_shorties with a short sequence generated in the same group as a long one,
+// or after it: the long one holds it in neither orientation.
+TEST(GenerationRun, ShortSequenceStandsInNoOtherOfTheSameRun) {
+    for (const bool shortFirst : {true, false}) {
+        MVLDescription d;
+        const uint32_t s = shortFirst ? Unmasked(d, "s", 3) : Unmasked(d, "a", 30);
+        const uint32_t a = shortFirst ? Unmasked(d, "a", 30) : Unmasked(d, "s", 3);
+        design::Pool(d, 6).m_bNoShorties = true;
+        for (const int32_t mode : {0, 1}) {
+            for (int32_t seed = 1; seed <= 10; ++seed) {
+                SCOPED_TRACE(testing::Message() << shortFirst << " mode " << mode << " seed " << seed);
+                MVLCompiler compiler;
+                ASSERT_TRUE(RunWith(compiler, d, seed, mode)) << compiler.m_strError;
+                const std::string ts = compiler.m_mapFixedSequences.at(s).bases;
+                const std::string ta = compiler.m_mapFixedSequences.at(a).bases;
+                EXPECT_EQ(ta.find(ts), std::string::npos) << ts << " in " << ta;
+                EXPECT_EQ(ta.find(Complement(ts)), std::string::npos) << ts << " in " << ta;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -322,7 +322,10 @@ TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
         {"ctag is ruled out", nullptr, "ctag", nullptr, "base strand ctag between a and b is ruled out"},
         {"a pattern across the junction", nullptr, nullptr, "ctrg",
          "forbidden pattern ctrg between a and b"},
-        {"a pattern inside a member", nullptr, nullptr, "ggc", ""},
+        {"a pattern inside a member", nullptr, nullptr, "ggc", "forbidden pattern ggc in a"},
+        {"a pattern inside a member's given letters", nullptr, nullptr, "gg", ""},
+        {"the reverse complement of a pattern inside a member", nullptr, nullptr, "gcc", ""},
+        {"the reverse complement of a pattern across the junction", nullptr, nullptr, "tagc", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,14 +336,15 @@ TEST(CoGeneratedJunctions, StrandsTakingLettersFromTwoMembers) {
         if (c.used != nullptr) g.m_vecUsed.Set(Code(c.used));
         if (c.forbidden != nullptr) g.m_vecForbidden.Set(Code(c.forbidden));
         if (c.pattern != nullptr) g.m_vecForbiddenPatterns.emplace_back(c.pattern, 0);
-        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), c.problem);
+        EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}), c.problem);
     }
     // A member alone has no such strands.
+    g.m_vecForbiddenPatterns.clear();
     g.m_vecUsed.Set(Code("tcta"));
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a}), "");
     // b's first letters known beforehand: taga takes generated letters of a alone.
     d.m_vecSequenceDecls[b]->m_seqMask = Sequence("agaa", 0);
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}), "");
 }
 
 TEST(CoGeneratedJunctions, TheSameStrandAtTwoJunctionsReappears) {
@@ -354,9 +358,9 @@ TEST(CoGeneratedJunctions, TheSameStrandAtTwoJunctionsReappears) {
     compiler.SetDescription(&d);
     // a - b and c - e both read aaac|gtca.
     AsGenerated(compiler, {{ids[0], "aaac"}, {ids[1], "gtca"}, {ids[2], "aaac"}, {ids[3], "gtca"}});
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions(ids), "base strand aacg between a and b reappears");
+    EXPECT_EQ(compiler.CheckGeneratedGroup(ids), "base strand aacg between a and b reappears");
     // c and e known beforehand: their junction is the pool's (its marks), not the group's.
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({ids[0], ids[1]}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({ids[0], ids[1]}), "");
 }
 
 // Each junction is read from both of its sides, on either strand: one place
@@ -385,10 +389,10 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
         MVLCompiler compiler;
         compiler.SetDescription(&d);
         AsGenerated(compiler, {{a, c.a}, {b, c.b}});
-        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}), "");
+        EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}), "");
         // The strand across the middle is the one that takes two letters of each.
         compiler.m_generator.m_vecForbidden.Set(Code("acgt"));
-        EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, b}),
+        EXPECT_EQ(compiler.CheckGeneratedGroup({a, b}),
                   "base strand acgt between a and b is ruled out");
     }
 
@@ -404,9 +408,9 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
     MVLCompiler compiler;
     compiler.SetDescription(&d);
     AsGenerated(compiler, {{a, "aaac"}, {s, "g"}, {b, "tcaa"}});
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}), "");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a, s, b}), "");
     compiler.m_generator.m_vecUsed.Set(Code("tgac"));
-    EXPECT_EQ(compiler.CheckCoGeneratedJunctions({a, s, b}),
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a, s, b}),
               "base strand gtca between s and b reappears");
 }
 
@@ -441,6 +445,8 @@ TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
             EXPECT_EQ(compiler.m_mapFixedSequences.count(b), 0u);
             EXPECT_EQ(design::Texts(compiler.m_vecConcreteStrands),
                       design::Texts(prepared.m_vecConcreteStrands));
+            // Nor does any strand its walk chose stay marked used.
+            EXPECT_EQ(compiler.m_generator.m_vecUsed.Count(), 0u);
         } else {
             // b comes first; a then finds every strand after it taken.
             EXPECT_EQ(compiler.m_strError, "failed to generate sequences  a");
@@ -449,6 +455,133 @@ TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
         EXPECT_FALSE(compiler.m_vecIsFixed[a]);
         EXPECT_EQ(compiler.m_mapFixedSequences.count(a), 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using design::Concat;
+using design::Masked;
+using design::Unmasked;
+
+// A sequence generated earlier (a wildcard mask: its letters are generated,
+// but not by the group checked) or by the group, with its text in place.
+void Place(MVLCompiler& compiler, uint32_t id, const char* text) {
+    compiler.m_mapFixedSequences.erase(id);
+    compiler.m_mapFixedSequences.emplace(id, Sequence(text, 0));
+    compiler.m_vecIsFixed[id] = true;
+}
+
+// A forbidden pattern counts across a junction as the pool report reads it
+// from either side (a junction with a complemented arm reads differently from
+// its two sides), as far from the junction as the pattern reaches, and inside
+// one sequence only in the sequence's own reading. Only b is the group: a was
+// generated before it.
+TEST(GeneratedGroupCheck, ForbiddenPatternsAcrossJunctions) {
+    struct Case {
+        const char* what;
+        bool complementB;  // CONCAT a, complement(b) instead of CONCAT a, b
+        const char* a;
+        const char* b;
+        const char* pattern;
+        const char* problem;
+    };
+    const Case cases[] = {
+        // a - /b reads aaaaggca|tttttttt; b's own side reads aaaaaaaa|tgcctttt.
+        {"across a - /b, which b's own side reads as atg", true, "aaaaggca", "aaaaaaaa", "cat",
+         "forbidden pattern cat between a and b"},
+        {"across a plain junction", false, "aaaaggca", "tttttttt", "cat",
+         "forbidden pattern cat between a and b"},
+        {"its reverse complement across a plain junction", false, "aaaaggaa", "tgcccccc", "cat", ""},
+        {"inside the complemented stretch of b", true, "gggggggg", "gggatggg", "cat", ""},
+        {"inside b in its own reading", true, "gggggggg", "gggatggg", "atg",
+         "forbidden pattern atg in b"},
+        {"further from the junction than n_b - 1 letters", false, "aaaaggca", "tttttttt",
+         "aggcattt", "forbidden pattern aggcattt between a and b"},
+        {"only in letters of a", false, "aggcaaaa", "tttttttt", "ggca", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        const uint32_t a = Masked(d, "a", "nnnnnnnn");
+        const uint32_t b = Unmasked(d, "b", 8);
+        Concat(d, a, b, false, c.complementB);
+        design::Pool(d, 4);
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        compiler.m_generator.m_vecForbiddenPatterns = {Sequence(c.pattern, 0)};
+        Place(compiler, a, c.a);
+        Place(compiler, b, c.b);
+        EXPECT_EQ(compiler.CheckGeneratedGroup({b}), c.problem);
+    }
+}
+
+// With no_shorties a sequence shorter than n_b stands nowhere but in its own
+// place, whether it comes from the same group or an earlier one, and no
+// short forbidden-list entry stands where the group generated a letter.
+TEST(GeneratedGroupCheck, ShortSequencesStandOnlyInTheirOwnPlace) {
+    struct Case {
+        const char* what;
+        const char* s;       // the short sequence's text
+        const char* a;       // the long one's
+        bool sFirst;         // CONCAT s, a instead of CONCAT a, s
+        std::vector<int> group;  // 0 s, 1 a, 2 the fixed f
+        const char* problem;
+    };
+    const Case cases[] = {
+        // s - a reads acg|aaa...: in its own place only.
+        {"in its own place across the junction", "acg", "aaaaaaaaaaaa", true, {0, 1}, ""},
+        {"in a member of its group", "acg", "aaacgaaaaaaa", true, {0, 1},
+         "short sequence acg stands in a"},
+        {"complemented in a member of its group", "acg", "gcgtaaaaaaaa", true, {0, 1},
+         "reverse complement of short sequence acg stands in a"},
+        // a - s reads ...tacg|cgc.
+        {"partly in its own place", "cgc", "tttttttttacg", false, {0, 1},
+         "short sequence cgc stands between s and a"},
+        {"in a sequence generated before it", "acg", "aaacgaaaaaaa", true, {0},
+         "short sequence acg stands in a"},
+        {"in a sequence known from the design", "gat", "aaaaaaaaaaaa", true, {0},
+         "short sequence gat stands in f"},
+        {"a member holds the short entry of the forbidden list", "ccc", "ttggtttttttt", true, {1},
+         "short sequence gg stands in a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        const uint32_t s = Unmasked(d, "s", 3);
+        const uint32_t a = Masked(d, "a", "nnnnnnnnnnnn");
+        const uint32_t f = Masked(d, "f", "ccgatgg");
+        if (c.sFirst) {
+            Concat(d, s, a);
+        } else {
+            Concat(d, a, s);
+        }
+        PoolProperties& pool = design::Pool(d, 5);
+        pool.m_vecForbiddenList = {Sequence("gg", 0)};
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        compiler.m_generator.m_bNoShorties = true;
+        Place(compiler, s, c.s);
+        Place(compiler, a, c.a);
+        const uint32_t ids[] = {s, a, f};
+        std::vector<uint32_t> group;
+        for (const int k : c.group) group.push_back(ids[k]);
+        EXPECT_EQ(compiler.CheckGeneratedGroup(group), c.problem);
+        // The switch off: nothing of this is looked for.
+        compiler.m_generator.m_bNoShorties = false;
+        EXPECT_EQ(compiler.CheckGeneratedGroup(group), "");
+    }
+    // Letters the design gives are the design's own: gg in a's mask.
+    MVLDescription d;
+    Unmasked(d, "s", 3);
+    const uint32_t a = Masked(d, "a", "ttggnnnnnnnn");
+    design::Pool(d, 5).m_vecForbiddenList = {Sequence("gg", 0)};
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    compiler.m_generator.m_bNoShorties = true;
+    Place(compiler, a, "ttggtttttttt");
+    EXPECT_EQ(compiler.CheckGeneratedGroup({a}), "");
 }
 
 }  // namespace

@@ -505,3 +505,40 @@ TEST(ExtensionSearch, RandomGroupsGiveOnlyUniqueSolutions) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no_shorties, a member shorter than n_b stands, either way round, in
+// no other member of its walk and in no pool entry; the forbidden list that
+// the pool holds too names no strand of the design.
+TEST(ExtensionSearch, ShortMemberStandsInNoOtherMemberNorPoolEntry) {
+    auto holds = [](const std::string& text, const std::string& s) {
+        return Lower(text).find(Lower(s)) != std::string::npos ||
+               Lower(text).find(ReverseComplementText(s)) != std::string::npos;
+    };
+    const std::string earlier = "acgttgcaagctagtccatgg";
+    for (int32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        Design together;
+        together.g.m_bNoShorties = true;
+        ASSERT_EQ(together.Extend(Apart({3, 30}, 6), seed), 2u);
+        EXPECT_FALSE(holds(together.extensions[1].bases, together.extensions[0].bases))
+            << together.extensions[0].bases << " in " << together.extensions[1].bases;
+
+        Design after({earlier});
+        after.g.m_bNoShorties = true;
+        ASSERT_EQ(after.Extend(Single(3, 6), seed), 1u);
+        EXPECT_FALSE(holds(earlier, after.extensions[0].bases)) << after.extensions[0].bases;
+    }
+    // A pool entry that is a forbidden pattern and holds every strand of
+    // three letters: the member still takes one of them.
+    std::string all;
+    for (uint32_t code = 0; code < 64; ++code) all += MVLGenerator::DecodeBaseStrand(code, 3).bases;
+    Design forbidden({all});
+    forbidden.g.m_bNoShorties = true;
+    forbidden.g.m_vecForbiddenPatterns = {Dna(all)};
+    ASSERT_EQ(forbidden.Extend(Single(3, 6), 5), 1u);
+    EXPECT_TRUE(holds(all, forbidden.extensions[0].bases));
+}
+
+}  // namespace

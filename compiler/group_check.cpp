@@ -1,0 +1,365 @@
+// The check of a generated group: every strand of the structure that takes
+// letters the group generated, read once all of them are in place.
+//
+// The walk reads each member's junctions in the member's own orientation,
+// with at most n_b - 1 letters of context, and sees every other member of
+// its group as unknown letters (its mask, or a run of n). So a forbidden
+// pattern across a junction that the pool report reads the other way round
+// (a junction with a complemented arm is read from both of its sides), or
+// further from the junction than the context reaches, a short sequence
+// generated in the same group or standing in a sequence generated before it,
+// and a base strand across the junction of two members are not kept out of
+// the pool by the walk. They are looked for here and fail the group instead
+// of leaving a pool that breaks its constraints.
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compiler/mvl_compiler.h"
+#include "generator/base_letters.h"
+#include "generator/base_strand_tables.h"
+
+namespace {
+
+// One letter of a strand: the node it is read from (a sequence id, or id + N
+// for the sequence's reverse complement), the sequence and the position in
+// that sequence's own text, whether the run generated it (its mask shows no
+// base there) and whether this group did.
+struct Letter {
+    char letter;
+    uint32_t node;
+    uint32_t id;
+    uint32_t pos;
+    bool generated;
+    bool inGroup;
+};
+
+typedef std::vector<Letter> Strand;
+typedef std::vector<std::pair<uint32_t, uint32_t>> Place;
+
+// Whether the letters [start, start + length) follow one another in one
+// sequence's text: forward for a plain reading, backward for a complemented
+// one. A junction of a sequence with itself starts a new stretch.
+bool OneStretch(const Strand& strand, size_t start, size_t length) {
+    for (size_t i = start + 1; i < start + length; ++i) {
+        const Letter& a = strand[i - 1];
+        const Letter& b = strand[i];
+        if (a.node != b.node) return false;
+        const bool plain = a.node == a.id;
+        if (plain ? b.pos != a.pos + 1 : a.pos != b.pos + 1) return false;
+    }
+    return true;
+}
+
+bool AllBases(const Strand& strand, size_t start, size_t length) {
+    for (size_t i = start; i < start + length; ++i) {
+        if (!IsConcreteLetter(strand[i].letter)) return false;
+    }
+    return true;
+}
+
+bool AnyInGroup(const Strand& strand, size_t start, size_t length) {
+    for (size_t i = start; i < start + length; ++i) {
+        if (strand[i].inGroup) return true;
+    }
+    return false;
+}
+
+std::string LowerLetters(const Strand& strand, size_t start, size_t length) {
+    std::string text;
+    for (size_t i = start; i < start + length; ++i) {
+        text += static_cast<char>(std::tolower(static_cast<unsigned char>(strand[i].letter)));
+    }
+    return text;
+}
+
+// A short sequence that no_shorties keeps out of the rest of the pool: its
+// letters (lower case), their reverse complement, the declared sequence
+// whose text it is (none for a forbidden-list entry) and whether this group
+// generated it.
+struct ShortSequence {
+    std::string text, complement;
+    uint32_t id;
+    bool inGroup;
+};
+
+}  // namespace
+
+std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& members) const {
+    const MVLDescription& description = *m_pDescription;
+    const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
+    const uint32_t nb = ContextLength();
+    if (members.empty() || nb == 0) return std::string();
+    const std::vector<Sequence>& patterns = m_generator.m_vecForbiddenPatterns;
+
+    std::vector<bool> isMember(count, false);
+    for (const uint32_t id : members) isMember[id] = true;
+
+    std::vector<std::string> masks(count);
+    for (uint32_t id = 0; id < count; ++id) masks[id] = GenerationMask(id).bases;
+    // A letter the design gives: a base of the sequence's mask.
+    auto given = [&](uint32_t id, uint32_t pos) {
+        return pos < masks[id].size() && IsConcreteLetter(masks[id][pos]);
+    };
+    auto letter = [&](char c, uint32_t node, uint32_t id, uint32_t pos) {
+        const bool generated = !given(id, pos);
+        return Letter{c, node, id, pos, generated, generated && isMember[id]};
+    };
+    // The text a sequence stands for in a strand: its fixed or generated
+    // text, else its mask or a run of n.
+    auto ownText = [&](uint32_t id, uint32_t limit) {
+        if (m_vecIsFixed[id]) {
+            const auto fixed = m_mapFixedSequences.find(id);
+            if (fixed != m_mapFixedSequences.end()) return fixed->second.bases;
+        }
+        return NodeText(id, limit).bases;
+    };
+
+    // With no_shorties: the known sequences shorter than n_b, and the
+    // forbidden-list entries that short, as the generator reads the pool.
+    std::vector<ShortSequence> shorties;
+    bool shortMember = false;
+    if (m_generator.m_bNoShorties) {
+        auto add = [&](const std::string& text, uint32_t id, bool inGroup) {
+            if (text.empty() || text.size() >= nb || !IsConcreteText(text)) return;
+            std::string lower;
+            for (const char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            shorties.push_back({lower, Sequence(lower, 0).ReverseComplement().bases, id, inGroup});
+            shortMember = shortMember || inGroup;
+        };
+        for (uint32_t id = 0; id < count; ++id) {
+            if (m_vecIsFixed[id]) add(ownText(id, nb), id, isMember[id]);
+        }
+        for (const Sequence& entry : FirstPool().m_vecForbiddenList) add(BasesOf(entry.bases), count, false);
+    }
+
+    // The longest stretch a check reads: a base strand or a forbidden pattern.
+    size_t reachLetters = nb;
+    for (const Sequence& pattern : patterns) reachLetters = std::max<size_t>(reachLetters, pattern.length());
+    const uint32_t reach = static_cast<uint32_t>(reachLetters);
+
+    // The letters of a context with their places. Every sequence of a chain
+    // gives its whole text except the outermost one, so the positions follow
+    // from the base origins, counted from the junction outwards.
+    auto textLength = [&](uint32_t id) -> uint32_t {
+        if (m_vecIsFixed[id]) {
+            const auto fixed = m_mapFixedSequences.find(id);
+            return fixed == m_mapFixedSequences.end() ? 0 : static_cast<uint32_t>(fixed->second.length());
+        }
+        const SequenceProperties& record = *description.m_vecSequenceDecls[id];
+        return record.HasSeqMask() ? static_cast<uint32_t>(masks[id].size()) : record.GetLengthMax();
+    };
+    auto places = [&](const Sequence& context, const Origins& origins, bool upstream) {
+        const size_t letters = context.length();
+        Strand out(letters);
+        const size_t first = upstream ? origins.size() - letters : 0;
+        uint32_t previous = 2 * count;
+        uint32_t pos = 0;
+        for (size_t step = 0; step < letters; ++step) {
+            const size_t i = upstream ? letters - 1 - step : step;
+            const uint32_t node = origins[first + i];
+            const uint32_t id = node < count ? node : node - count;
+            const uint32_t length = std::max<uint32_t>(textLength(id), 1);
+            if (node != previous) {
+                pos = upstream ? length - 1 : 0;
+            } else if (upstream) {
+                pos = pos == 0 ? length - 1 : pos - 1;
+            } else {
+                pos = pos + 1 == length ? 0 : pos + 1;
+            }
+            previous = node;
+            out[i] = letter(context.bases[i], node, id, node < count ? pos : length - 1 - pos);
+        }
+        return out;
+    };
+
+    // The strands of sequence j as the pool report reads them from j's side:
+    // j itself, each 5' context followed by j's first letters, j's last
+    // letters followed by each 3' context; a sequence too short to keep its
+    // two sides apart stands whole between every pair of contexts. With
+    // `seen`, every sequence on a context is marked there.
+    std::vector<Strand> strands;
+    std::vector<bool> seen(count, false);
+    auto read = [&](uint32_t j, std::vector<bool>* seenHere) {
+        const std::string text = ownText(j, reach);
+        Strand own(text.size());
+        for (size_t q = 0; q < text.size(); ++q) own[q] = letter(text[q], j, j, static_cast<uint32_t>(q));
+        std::vector<Strand> sides[2];
+        for (const JunctionSide& side : JunctionSides(j)) {
+            if (side.neighbours == nullptr) continue;
+            for (const uint32_t x : *side.neighbours) {
+                std::vector<Origins> origins;
+                const std::vector<Sequence> contexts = SideContexts(side, x, reach, nullptr, &origins);
+                for (size_t k = 0; k < contexts.size(); ++k) {
+                    for (const uint32_t node : origins[k]) {
+                        if (seenHere != nullptr && node < 2 * count)
+                            (*seenHere)[node < count ? node : node - count] = true;
+                    }
+                    sides[side.fivePrime ? 0 : 1].push_back(places(contexts[k], origins[k], side.fivePrime));
+                }
+            }
+        }
+        for (auto& side : sides) {
+            if (side.empty()) side.emplace_back();
+        }
+        if (own.size() + 1 >= reach) {
+            const size_t part = std::min(own.size(), reachLetters - 1);
+            for (const Strand& c : sides[0]) {
+                Strand strand(c);
+                strand.insert(strand.end(), own.begin(), own.begin() + part);
+                strands.push_back(std::move(strand));
+            }
+            for (const Strand& c : sides[1]) {
+                Strand strand(own.end() - part, own.end());
+                strand.insert(strand.end(), c.begin(), c.end());
+                strands.push_back(std::move(strand));
+            }
+        } else {
+            for (const Strand& c5 : sides[0]) {
+                for (const Strand& c3 : sides[1]) {
+                    Strand strand(c5);
+                    strand.insert(strand.end(), own.begin(), own.end());
+                    strand.insert(strand.end(), c3.begin(), c3.end());
+                    strands.push_back(std::move(strand));
+                }
+            }
+        }
+        strands.push_back(std::move(own));
+    };
+    // The members, then every sequence next to them (a junction with a
+    // complemented arm reads differently from its other side). A short
+    // sequence of the group must not stand anywhere else: then all of them.
+    std::vector<bool> done(count, false);
+    for (const uint32_t j : members) {
+        if (!done[j]) read(j, &seen);
+        done[j] = true;
+    }
+    for (uint32_t id = 0; id < count; ++id) {
+        if (!done[id] && (seen[id] || shortMember)) read(id, nullptr);
+    }
+
+    // Where a stretch stands: in one sequence, or across junctions between
+    // the first two of its sequences in id order.
+    auto where = [&](const Strand& strand, size_t start, size_t length) {
+        if (OneStretch(strand, start, length)) {
+            return " in " + description.GetSequenceName(strand[start].id);
+        }
+        std::vector<uint32_t> ids;
+        for (size_t i = start; i < start + length; ++i) ids.push_back(strand[i].id);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        const uint32_t second = ids.size() > 1 ? ids[1] : ids[0];
+        return " between " + description.GetSequenceName(ids[0]) + " and " +
+               description.GetSequenceName(second);
+    };
+
+    // Forbidden patterns with a generated letter of the group in them. Inside
+    // one sequence only its own reading counts: the reverse complement of a
+    // pattern may stand in a sequence.
+    for (const Strand& strand : strands) {
+        for (const Sequence& pattern : patterns) {
+            const size_t length = pattern.length();
+            if (length == 0) continue;
+            for (size_t start = 0; start + length <= strand.size(); ++start) {
+                if (!AnyInGroup(strand, start, length) || !AllBases(strand, start, length)) continue;
+                if (OneStretch(strand, start, length) && strand[start].node != strand[start].id) continue;
+                std::string letters;
+                for (size_t i = start; i < start + length; ++i) letters += strand[i].letter;
+                if (MVLGenerator::MatchesMask(Sequence(letters, 0), pattern)) {
+                    return "forbidden pattern " + pattern.bases + where(strand, start, length);
+                }
+            }
+        }
+    }
+
+    // Short sequences, either way round, anywhere but in their own place,
+    // where the group generated a letter or the short sequence itself.
+    for (const Strand& strand : strands) {
+        for (const ShortSequence& s : shorties) {
+            const size_t length = s.text.size();
+            for (size_t start = 0; start + length <= strand.size(); ++start) {
+                if (!s.inGroup && !AnyInGroup(strand, start, length)) continue;
+                const std::string letters = LowerLetters(strand, start, length);
+                const bool direct = letters == s.text;
+                if (!direct && letters != s.complement) continue;
+                const Letter& first = strand[start];
+                const bool own = first.id == s.id && OneStretch(strand, start, length) &&
+                                 first.pos == (first.node == first.id ? 0 : length - 1);
+                if (own) continue;
+                return std::string(direct ? "" : "reverse complement of ") + "short sequence " + s.text +
+                       " stands" + where(strand, start, length);
+            }
+        }
+    }
+
+    // Base strands that take generated letters of two members: by the smaller
+    // code of strand and reverse complement, every place (read on either
+    // strand) it stands at.
+    auto generatedMembers = [&](const Strand& strand, size_t start, size_t length) {
+        std::vector<uint32_t> ids;
+        if (!AllBases(strand, start, length)) return ids;
+        for (size_t i = start; i < start + length; ++i) {
+            if (strand[i].inGroup && std::find(ids.begin(), ids.end(), strand[i].id) == ids.end()) {
+                ids.push_back(strand[i].id);
+            }
+        }
+        return ids;
+    };
+    // The first two of those members, in id order.
+    auto between = [&](std::vector<uint32_t> ids) {
+        std::sort(ids.begin(), ids.end());
+        return " between " + description.GetSequenceName(ids[0]) + " and " +
+               description.GetSequenceName(ids[1]);
+    };
+    struct Occurrence {
+        uint32_t code;
+        std::string strand;
+        std::vector<uint32_t> ids;
+    };
+    std::map<Place, Occurrence> crossing;
+    std::map<uint32_t, std::set<Place>> placesByCode;
+    for (const Strand& strand : strands) {
+        for (size_t start = 0; start + nb <= strand.size(); ++start) {
+            const std::vector<uint32_t> ids = generatedMembers(strand, start, nb);
+            if (ids.size() < 2) continue;
+            Place place;
+            std::string letters;
+            for (size_t i = start; i < start + nb; ++i) {
+                place.emplace_back(strand[i].id, strand[i].pos);
+                letters += strand[i].letter;
+            }
+            Place mirror(place.rbegin(), place.rend());
+            // The middle of a junction of a stretch with its own reverse
+            // complement is its own reverse complement by the design.
+            if (mirror == place) continue;
+            const uint32_t code = MVLGenerator::EncodeBaseStrand(Sequence(letters, 0));
+            const uint32_t key = std::min(code, ReverseComplementCode(code, nb));
+            const Place canonical = std::min(place, mirror);
+            crossing.emplace(canonical, Occurrence{code, letters, ids});
+            placesByCode[key].insert(canonical);
+        }
+    }
+    for (const auto& entry : crossing) {
+        const Occurrence& o = entry.second;
+        const uint32_t key = std::min(o.code, ReverseComplementCode(o.code, nb));
+        // Used marks hold the pool, the fully known windows of the masked
+        // strands and every strand the generator chose; none of them stands
+        // at a place that takes generated letters of two members.
+        const uint32_t complement = ReverseComplementCode(o.code, nb);
+        const NodeFlags& marks = m_generator.m_vecUsed;
+        const bool used = (o.code < marks.size() && marks[o.code]) ||
+                          (complement < marks.size() && marks[complement]);
+        if (used || placesByCode[key].size() > 1) {
+            return "base strand " + o.strand + between(o.ids) + " reappears";
+        }
+        if (o.code < m_generator.m_vecForbidden.size() && m_generator.m_vecForbidden[o.code]) {
+            return "base strand " + o.strand + between(o.ids) + " is ruled out";
+        }
+    }
+    return std::string();
+}
