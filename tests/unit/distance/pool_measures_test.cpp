@@ -123,6 +123,28 @@ TEST(PoolMeasures, SymmetricMeasuresAreSymmetric) {
     EXPECT_EQ(claimed, 26u);
 }
 
+TEST(PoolMeasures, LargePoolsKeepTheValuesOfTheMembers) {
+    // From 16 sequences on, the tuple measures look the first sequence's
+    // counts up in a row indexed by tuple; pairs are visited with the first
+    // sequence changing at every step, and tuple lengths to past the row's
+    // limit, also repeated with other lengths in between.
+    std::mt19937 random(7);
+    const std::vector<SelectedMeasure> measures =
+        Selection("LE1,1;LE1c,4;LE1,8;LE1,9;LE2,2,9;LE2c,0,4294967295;Lco,3;Levc,8;Lco,12;LE1,4;Lev,1");
+    const std::vector<Sequence> pool = RandomPool(random, 24);
+    distance::PoolMeasures calculator(pool, measures);
+    for (size_t k = 0; k < pool.size(); ++k) {
+        for (size_t j = 0; j < pool.size(); ++j) {
+            for (size_t m = 0; m < measures.size(); ++m) {
+                const double fast = calculator.Value(m, j, k);
+                const double direct = Direct(measures[m], pool[j], pool[k]);
+                ASSERT_TRUE(Same(fast, direct)) << measures[m].label << " on " << pool[j] << " / " << pool[k]
+                                                << ": " << fast << " vs " << direct;
+            }
+        }
+    }
+}
+
 TEST(PoolMeasures, RefusesLettersOutsideDna) {
     const std::vector<Sequence> pool = {Sequence("acgt", 0), Sequence("acnt", 0)};
     EXPECT_THROW(distance::PoolMeasures(pool, Selection("Ham")), std::invalid_argument);
