@@ -2,10 +2,17 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "sequence/console.h"
@@ -150,24 +157,62 @@ void ReadPoolOrExit(const CalculatorOptions& options, LineRule rule, std::vector
 namespace {
 
 const size_t kBufferBytes = size_t{1} << 20;
+const std::chrono::milliseconds kFlushPeriod(200);
 
 }  // namespace
 
-TableOutput::TableOutput() : m_lineByLine(isatty(STDOUT_FILENO) == 1) { m_buffer.reserve(kBufferBytes + 4096); }
+size_t FormatDouble(double value, char* text) {
+    // A whole number below one million in magnitude is written as its
+    // decimal digits (and -0 as -0): the same bytes, without the general
+    // conversion.
+    if (std::fabs(value) < 1e6 && value == std::trunc(value)) {
+        char* end = text;
+        if (std::signbit(value)) *end++ = '-';
+        return static_cast<size_t>(std::to_chars(end, text + 31, static_cast<uint64_t>(std::fabs(value))).ptr - text);
+    }
+    return static_cast<size_t>(std::snprintf(text, 32, "%g", value));
+}
+
+// Raises a flag every flush period until it is destroyed.
+class TableOutput::FlushTimer {
+public:
+    FlushTimer() : m_thread([this] { Run(); }) {}
+    ~FlushTimer() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    bool Due() const { return m_due.load(std::memory_order_relaxed); }
+    void Restart() { m_due.store(false, std::memory_order_relaxed); }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, kFlushPeriod, [this] { return m_stop; })) {
+            m_due.store(true, std::memory_order_relaxed);
+        }
+    }
+    std::atomic<bool> m_due{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;  // last: starts once the members above exist
+};
+
+TableOutput::TableOutput() : m_buffer(kBufferBytes + 4096), m_lineByLine(isatty(STDOUT_FILENO) == 1) {
+    if (!m_lineByLine) {
+        try {
+            m_timer = std::make_unique<FlushTimer>();
+        } catch (const std::system_error&) {
+            m_lineByLine = true;  // without a timer every line is written at once
+        }
+    }
+}
 
 TableOutput::~TableOutput() { Flush(); }
-
-void TableOutput::Unsigned(uint64_t value) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    m_buffer.append(text, result.ptr);
-}
-
-void TableOutput::Double(double value) {
-    char text[64];
-    const int length = std::snprintf(text, sizeof text, "%g", value);
-    m_buffer.append(text, static_cast<size_t>(length));
-}
 
 void TableOutput::Value(MeasureKind kind, double value) {
     if (IsIntegerMeasure(kind)) {
@@ -178,18 +223,20 @@ void TableOutput::Value(MeasureKind kind, double value) {
 }
 
 void TableOutput::EndLine() {
-    m_buffer += '\n';
-    if (m_lineByLine || m_buffer.size() >= kBufferBytes) Flush();
+    Char('\n');
+    if (m_lineByLine || m_used >= kBufferBytes || (m_timer && m_timer->Due())) Flush();
 }
 
 void TableOutput::Flush() {
-    if (m_buffer.empty()) return;
-    if (!m_failed && std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size()) m_failed = true;
-    if (!m_failed && m_lineByLine && std::fflush(stdout) != 0) m_failed = true;
-    m_buffer.clear();
+    if (m_timer) m_timer->Restart();
+    if (m_used == 0) return;
+    if (!m_failed && std::fwrite(m_buffer.data(), 1, m_used, stdout) != m_used) m_failed = true;
+    if (!m_failed && std::fflush(stdout) != 0) m_failed = true;
+    m_used = 0;
 }
 
 bool TableOutput::Finish() {
+    m_timer.reset();
     Flush();
     if (std::fflush(stdout) != 0) m_failed = true;
     return !m_failed && !std::ferror(stdout);
@@ -210,6 +257,13 @@ void WriteSequenceLabel(TableOutput& out, const std::vector<std::string>& vecID,
     } else {
         out.Text(vecID[i]);
     }
+}
+
+std::vector<std::string> SequenceLabels(const std::vector<std::string>& vecID, size_t n) {
+    if (!vecID.empty()) return std::vector<std::string>(vecID.begin(), vecID.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<std::string> labels(n);
+    for (size_t i = 0; i < n; ++i) labels[i] = std::to_string(i + 1);
+    return labels;
 }
 
 void FinishOrExit(TableOutput& out) {
