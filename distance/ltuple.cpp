@@ -32,6 +32,10 @@ struct TwoBitCodes {
 };
 const TwoBitCodes kTwoBit;
 
+// Up to this length the tuples of a long enough text are counted in a table
+// of every possible tuple (4^12 entries at most).
+const uint32_t kMaxCountedLength = 12;
+
 bool OnlyNucleotides(const std::string& lowerText) {
     for (const char c : lowerText) {
         if (kTwoBit.code[static_cast<unsigned char>(c)] > 3) return false;
@@ -55,7 +59,33 @@ void TupleProfile::Assign(const std::string& lowerText, uint32_t L) {
     const size_t starts = lowerText.size() - L + 1;
     // Sorted by tuple, then by position, so each group begins with its first occurrence.
     const bool packed = L <= kMaxPackedLength && OnlyNucleotides(lowerText);
-    if (packed || L <= 8) {
+    if (packed && L > 0 && L <= kMaxCountedLength && (uint64_t{1} << (2 * L)) <= starts) {
+        // No more possible tuples than starts: counted in a table indexed by
+        // key, which then lists them in order, each with its first start.
+        const size_t width = size_t{1} << (2 * L);
+        const uint64_t mask = width - 1;
+        std::vector<uint32_t> counts(width, 0);
+        std::vector<uint32_t> first(width);
+        uint64_t key = 0;
+        size_t distinct = 0;
+        for (size_t i = 0; i < lowerText.size(); ++i) {
+            key = ((key << 2) | kTwoBit.code[static_cast<unsigned char>(lowerText[i])]) & mask;
+            if (i + 1 < L) continue;
+            if (counts[key]++ == 0) {
+                first[key] = static_cast<uint32_t>(i + 1 - L);
+                ++distinct;
+            }
+        }
+        m_vecPos.reserve(distinct);
+        m_vecCount.reserve(distinct);
+        m_vecKey.reserve(distinct);
+        for (size_t k = 0; k < width; ++k) {
+            if (counts[k] == 0) continue;
+            m_vecPos.push_back(first[k]);
+            m_vecCount.push_back(counts[k]);
+            m_vecKey.push_back(k);
+        }
+    } else if (packed || L <= 8) {
         // Tuples of a, c, g and t as two bits a letter, or up to eight bytes
         // of any letters, packed first letter highest, compare like their bytes.
         const unsigned shift = packed ? 2 : 8;
