@@ -24,14 +24,19 @@ g++ -std=c++17 -O2 bench/distance/edlib_table.cpp -ledlib -o $out/edlib_table
 echo "## measures"
 $out/measures_bench "$@"
 
+# random_pool N FILE: N random acgt sequences of 100 letters, always the same.
+random_pool() {
+    /usr/bin/python3 -c '
+import random, sys
+rng = random.Random(1)
+for _ in range(int(sys.argv[1])):
+    print("".join(rng.choice("acgt") for _ in range(100)))' "$1" > "$2"
+}
+
 echo
 echo "## brennic2 on 1,000 sequences of 100 letters"
 pool=$out/pool-1000x100.txt
-/usr/bin/python3 -c '
-import random
-rng = random.Random(1)
-for _ in range(1000):
-    print("".join(rng.choice("acgt") for _ in range(100)))' > "$pool"
+random_pool 1000 "$pool"
 measure() {
     local name=$1; shift
     /usr/bin/time -f "| $name | %e s | %M KB |" "$@" > $out/table.txt 2> $out/time.txt || { cat $out/time.txt; exit 1; }
@@ -48,11 +53,7 @@ cmp $out/edi.txt $out/table.txt && echo "(the two edit-distance tables are ident
 echo
 echo "## brennic2 -m LE1,4 on 3,000 sequences of 100 letters, beside numpy (best of 3)"
 pool3=$out/pool-3000x100.txt
-/usr/bin/python3 -c '
-import random
-rng = random.Random(1)
-for _ in range(3000):
-    print("".join(rng.choice("acgt") for _ in range(100)))' > "$pool3"
+random_pool 3000 "$pool3"
 ./build-bench-distance/bin/brennic2 -m LE1,4 "$pool3" > $out/le.txt
 /usr/bin/python3 bench/ltuple_numpy.py "$pool3" 4 --table > $out/le-numpy.txt
 cmp $out/le.txt $out/le-numpy.txt && echo "(brennic2 and numpy write the same table)"

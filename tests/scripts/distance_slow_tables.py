@@ -25,7 +25,7 @@ def slow_pool(path, count, length):
     rng = random.Random(17)
     with open(path, "w") as f:
         for _ in range(count):
-            f.write("".join(rng.choice("acgt") for _ in range(length)) + "\n")
+            f.write("".join(rng.choices("acgt", k=length)) + "\n")
 
 
 def lines(data):
@@ -38,6 +38,16 @@ def complete_lines(data, columns):
     if not data.endswith(b"\n"):
         return False
     return all(not line or len(line.split(b"\t")) == columns for line in data[:-1].split(b"\n"))
+
+
+def verdict(where, running, data, columns):
+    """The problems of one run: no row while it ran, or a line cut off."""
+    problems = []
+    if not running:
+        problems.append(f"no row {where} while running ({lines(data)} lines)")
+    if data and not complete_lines(data, columns):
+        problems.append(f"incomplete lines {where} after a kill: {data[-60:]!r}")
+    return problems
 
 
 def through_pipe(command, columns, total):
@@ -63,12 +73,7 @@ def through_pipe(command, columns, total):
         data += proc.stdout.read()
         proc.stdout.close()
         proc.wait()
-    problems = []
-    if not running_at_second_row:
-        problems.append(f"no row through the pipe while running ({lines(data)} lines)")
-    if data and not complete_lines(data, columns):
-        problems.append(f"incomplete lines through the pipe: {data[-60:]!r}")
-    return problems
+    return verdict("through the pipe", running_at_second_row, data, columns)
 
 
 def into_file(command, columns, total, folder):
@@ -92,12 +97,7 @@ def into_file(command, columns, total, folder):
             proc.wait()
     with open(path, "rb") as f:
         data = f.read()
-    problems = []
-    if not running:
-        problems.append(f"no row in the file while running ({lines(data)} lines)")
-    if data and not complete_lines(data, columns):
-        problems.append(f"incomplete lines in the file after a kill: {data[-60:]!r}")
-    return problems
+    return verdict("in the file", running, data, columns)
 
 
 def main():
@@ -107,16 +107,16 @@ def main():
     opts = ap.parse_args()
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
-        # Each global alignment fills 3,000 x 3,000 cells: a pair table takes
+        # Each global alignment fills 4,000 x 4,000 cells: a pair table takes
         # one a row, a square table one for every sequence.
         pairs = os.path.join(folder, "pairs.txt")
-        slow_pool(pairs, 300, 3000)
+        slow_pool(pairs, 400, 4000)
         squares = os.path.join(folder, "squares.txt")
-        slow_pool(squares, 12, 3000)
+        slow_pool(squares, 12, 4000)
         # program, options, pool, fields a line, lines of the whole table
         cases = (
-            ("brennic", [], pairs, 2, 1 + 150),
-            ("brennic2", [], pairs, 2, 1 + 300 * 300),
+            ("brennic", [], pairs, 2, 1 + 200),
+            ("brennic2", [], pairs, 2, 1 + 400 * 400),
             ("brennic2", ["-t", "n"], squares, 13, 1 + 12 + 1),
         )
         for program, extra, pool, columns, total in cases:
