@@ -1,18 +1,14 @@
 #include "distance/calculator.h"
 
+#include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "sequence/console.h"
@@ -173,44 +169,25 @@ size_t FormatDouble(double value, char* text) {
     return static_cast<size_t>(std::snprintf(text, 32, "%g", value));
 }
 
-// Raises a flag every flush period until it is destroyed.
-class TableOutput::FlushTimer {
-public:
-    FlushTimer() : m_thread([this] { Run(); }) {}
-    ~FlushTimer() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
+// Milliseconds of a monotonic clock. It is read after every line, so the
+// coarse clock is taken where the system has one (a few nanoseconds a read,
+// ticking every few milliseconds, which is fine enough for the flush period).
+static int64_t ClockMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+        return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     }
-    bool Due() const { return m_due.load(std::memory_order_relaxed); }
-    void Restart() { m_due.store(false, std::memory_order_relaxed); }
-
-private:
-    void Run() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_wake.wait_for(lock, kFlushPeriod, [this] { return m_stop; })) {
-            m_due.store(true, std::memory_order_relaxed);
-        }
-    }
-    std::atomic<bool> m_due{false};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    std::thread m_thread;  // last: starts once the members above exist
-};
-
-TableOutput::TableOutput() : m_buffer(kBufferBytes + 4096), m_lineByLine(isatty(STDOUT_FILENO) == 1) {
-    if (!m_lineByLine) {
-        try {
-            m_timer = std::make_unique<FlushTimer>();
-        } catch (const std::system_error&) {
-            m_lineByLine = true;  // without a timer every line is written at once
-        }
-    }
+#endif
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
+
+TableOutput::TableOutput()
+    : m_buffer(kBufferBytes + 4096),
+      m_lineByLine(isatty(STDOUT_FILENO) == 1),
+      m_lastFlush(ClockMilliseconds()) {}
 
 TableOutput::~TableOutput() { Flush(); }
 
@@ -224,11 +201,14 @@ void TableOutput::Value(MeasureKind kind, double value) {
 
 void TableOutput::EndLine() {
     Char('\n');
-    if (m_lineByLine || m_used >= kBufferBytes || (m_timer && m_timer->Due())) Flush();
+    if (m_lineByLine || m_used >= kBufferBytes ||
+        ClockMilliseconds() - m_lastFlush >= kFlushPeriod.count()) {
+        Flush();
+    }
 }
 
 void TableOutput::Flush() {
-    if (m_timer) m_timer->Restart();
+    if (!m_lineByLine) m_lastFlush = ClockMilliseconds();
     if (m_used == 0) return;
     if (!m_failed && std::fwrite(m_buffer.data(), 1, m_used, stdout) != m_used) m_failed = true;
     if (!m_failed && std::fflush(stdout) != 0) m_failed = true;
@@ -236,7 +216,6 @@ void TableOutput::Flush() {
 }
 
 bool TableOutput::Finish() {
-    m_timer.reset();
     Flush();
     if (std::fflush(stdout) != 0) m_failed = true;
     return !m_failed && !std::ferror(stdout);

@@ -98,7 +98,6 @@ public:
     bool Finish();
 
 private:
-    class FlushTimer;
     static constexpr size_t kNumberBytes = 32;
     char* Room(size_t bytes) {
         if (m_buffer.size() - m_used < bytes) m_buffer.resize(std::max(2 * m_buffer.size(), m_used + bytes));
@@ -113,7 +112,7 @@ private:
     size_t m_used = 0;
     bool m_lineByLine;
     bool m_failed = false;
-    std::unique_ptr<FlushTimer> m_timer;
+    int64_t m_lastFlush;  // clock milliseconds of the last flush into a file or pipe
 };
 
 // The header of the one-table form: "pair", then a tab and the label of
