@@ -1,8 +1,11 @@
 #include "distance/calculator.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -150,24 +153,43 @@ void ReadPoolOrExit(const CalculatorOptions& options, LineRule rule, std::vector
 namespace {
 
 const size_t kBufferBytes = size_t{1} << 20;
+const std::chrono::milliseconds kFlushPeriod(200);
 
 }  // namespace
 
-TableOutput::TableOutput() : m_lineByLine(isatty(STDOUT_FILENO) == 1) { m_buffer.reserve(kBufferBytes + 4096); }
+size_t FormatDouble(double value, char* text) {
+    // A whole number below one million in magnitude is written as its
+    // decimal digits (and -0 as -0): the same bytes, without the general
+    // conversion.
+    if (std::fabs(value) < 1e6 && value == std::trunc(value)) {
+        char* end = text;
+        if (std::signbit(value)) *end++ = '-';
+        return static_cast<size_t>(std::to_chars(end, text + 31, static_cast<uint64_t>(std::fabs(value))).ptr - text);
+    }
+    return static_cast<size_t>(std::snprintf(text, 32, "%g", value));
+}
+
+// Milliseconds of a monotonic clock. It is read after every line, so the
+// coarse clock is taken where the system has one (a few nanoseconds a read,
+// ticking every few milliseconds, which is fine enough for the flush period).
+static int64_t ClockMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+        return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+#endif
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TableOutput::TableOutput()
+    : m_buffer(kBufferBytes + 4096),
+      m_lineByLine(isatty(STDOUT_FILENO) == 1),
+      m_lastFlush(ClockMilliseconds()) {}
 
 TableOutput::~TableOutput() { Flush(); }
-
-void TableOutput::Unsigned(uint64_t value) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    m_buffer.append(text, result.ptr);
-}
-
-void TableOutput::Double(double value) {
-    char text[64];
-    const int length = std::snprintf(text, sizeof text, "%g", value);
-    m_buffer.append(text, static_cast<size_t>(length));
-}
 
 void TableOutput::Value(MeasureKind kind, double value) {
     if (IsIntegerMeasure(kind)) {
@@ -178,15 +200,19 @@ void TableOutput::Value(MeasureKind kind, double value) {
 }
 
 void TableOutput::EndLine() {
-    m_buffer += '\n';
-    if (m_lineByLine || m_buffer.size() >= kBufferBytes) Flush();
+    Char('\n');
+    if (m_lineByLine || m_used >= kBufferBytes ||
+        ClockMilliseconds() - m_lastFlush >= kFlushPeriod.count()) {
+        Flush();
+    }
 }
 
 void TableOutput::Flush() {
-    if (m_buffer.empty()) return;
-    if (!m_failed && std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size()) m_failed = true;
-    if (!m_failed && m_lineByLine && std::fflush(stdout) != 0) m_failed = true;
-    m_buffer.clear();
+    if (!m_lineByLine) m_lastFlush = ClockMilliseconds();
+    if (m_used == 0) return;
+    if (!m_failed && std::fwrite(m_buffer.data(), 1, m_used, stdout) != m_used) m_failed = true;
+    if (!m_failed && std::fflush(stdout) != 0) m_failed = true;
+    m_used = 0;
 }
 
 bool TableOutput::Finish() {
@@ -210,6 +236,13 @@ void WriteSequenceLabel(TableOutput& out, const std::vector<std::string>& vecID,
     } else {
         out.Text(vecID[i]);
     }
+}
+
+std::vector<std::string> SequenceLabels(const std::vector<std::string>& vecID, size_t n) {
+    if (!vecID.empty()) return std::vector<std::string>(vecID.begin(), vecID.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<std::string> labels(n);
+    for (size_t i = 0; i < n; ++i) labels[i] = std::to_string(i + 1);
+    return labels;
 }
 
 void FinishOrExit(TableOutput& out) {

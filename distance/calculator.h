@@ -3,9 +3,13 @@
 #ifndef DISTANCE_CALCULATOR_H
 #define DISTANCE_CALCULATOR_H
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,17 +65,32 @@ bool ReadSequenceFile(const std::string& name, bool identifiers, LineRule rule,
 void ReadPoolOrExit(const CalculatorOptions& options, LineRule rule, std::vector<Sequence>& vecSeq,
                     std::vector<std::string>& vecID);
 
-// Standard output through one large buffer; on a terminal every line is
-// written at once.
+// The default floating-point form of an output stream (at most six
+// significant digits, as "%g" writes it) of value, into text (at least 32
+// bytes, not terminated); returns the number of bytes.
+size_t FormatDouble(double value, char* text);
+
+// Standard output through one large buffer. On a terminal every line is
+// written at once; into a file or a pipe the complete lines are written
+// when the buffer is full and whenever about a fifth of a second has passed,
+// so that a slow table shows its rows as they come.
 class TableOutput {
 public:
     TableOutput();
     ~TableOutput();
-    void Text(const std::string& text) { m_buffer += text; }
-    void Text(const char* text) { m_buffer += text; }
-    void Char(char c) { m_buffer += c; }
-    void Unsigned(uint64_t value);
-    void Double(double value);
+    TableOutput(const TableOutput&) = delete;
+    TableOutput& operator=(const TableOutput&) = delete;
+    void Text(const std::string& text) { Append(text.data(), text.size()); }
+    void Text(const char* text) { Append(text, std::strlen(text)); }
+    void Char(char c) {
+        *Room(1) = c;
+        ++m_used;
+    }
+    void Unsigned(uint64_t value) {
+        char* text = Room(kNumberBytes);
+        m_used += static_cast<size_t>(std::to_chars(text, text + kNumberBytes, value).ptr - text);
+    }
+    void Double(double value) { m_used += FormatDouble(value, Room(kNumberBytes)); }
     // A measure's value in its form: unsigned decimal or the default double form.
     void Value(MeasureKind kind, double value);
     void EndLine();
@@ -79,10 +98,21 @@ public:
     bool Finish();
 
 private:
+    static constexpr size_t kNumberBytes = 32;
+    char* Room(size_t bytes) {
+        if (m_buffer.size() - m_used < bytes) m_buffer.resize(std::max(2 * m_buffer.size(), m_used + bytes));
+        return m_buffer.data() + m_used;
+    }
+    void Append(const char* text, size_t bytes) {
+        std::memcpy(Room(bytes), text, bytes);
+        m_used += bytes;
+    }
     void Flush();
-    std::string m_buffer;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
     bool m_lineByLine;
     bool m_failed = false;
+    int64_t m_lastFlush;  // clock milliseconds of the last flush into a file or pipe
 };
 
 // The header of the one-table form: "pair", then a tab and the label of
@@ -91,6 +121,8 @@ void WritePairHeader(TableOutput& out, const std::vector<SelectedMeasure>& measu
 
 // The label of sequence i (0-based): its number from 1, or its identifier.
 void WriteSequenceLabel(TableOutput& out, const std::vector<std::string>& vecID, size_t i);
+// The labels of the first n sequences as texts.
+std::vector<std::string> SequenceLabels(const std::vector<std::string>& vecID, size_t n);
 
 // Writes the rest of the output and ends the process: status 0, or after a
 // failed write "could not write output" and status 1.

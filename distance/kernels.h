@@ -87,6 +87,15 @@ public:
     const char* Tuple(size_t i) const { return m_text + m_vecPos[i]; }
     uint32_t Position(size_t i) const { return m_vecPos[i]; }
     uint32_t Count(size_t i) const { return m_vecCount[i]; }
+    // Texts of only a, c, g and t and tuples of at most kMaxPackedLength
+    // letters: every tuple also as a whole number of two bits a letter, first
+    // letter highest, which orders like its letters. A profile without
+    // tuples has no keys.
+    static constexpr uint32_t kMaxPackedLength = 32;
+    bool Packed() const { return !m_vecKey.empty(); }
+    uint64_t Key(size_t i) const { return m_vecKey[i]; }
+    // The sum of the squared counts (the largest unsigned value when it does not fit).
+    uint64_t SumOfSquares() const { return m_sumOfSquares; }
     const uint32_t* Borders(size_t i, size_t& count) const {
         count = m_vecBorderStart[i + 1] - m_vecBorderStart[i];
         return m_vecBorder.data() + m_vecBorderStart[i];
@@ -98,17 +107,51 @@ private:
     uint32_t m_L = 0;
     std::vector<uint32_t> m_vecPos;
     std::vector<uint32_t> m_vecCount;
+    std::vector<uint64_t> m_vecKey;
+    uint64_t m_sumOfSquares = 0;
     std::vector<uint32_t> m_vecBorderStart;
     std::vector<uint32_t> m_vecBorder;
 };
 
 // The L-tuple measures on the profiles of x and y for the same L; for d^SE
 // both profiles need their borders.
+//
+// d^E and the cosine are sums of whole numbers. While both sums of squares
+// stay below kExactSumOfSquares every partial sum stays below 2^53, so the
+// sums in doubles are exact in any order and equal the sums in whole
+// numbers, which are taken instead; otherwise the doubles are summed in
+// the tuples' order.
+constexpr uint64_t kExactSumOfSquares = uint64_t{1} << 52;
+bool ExactCountSums(const TupleProfile& x, const TupleProfile& y);
+// The sum of nx(w) ny(w) over the tuples present in both.
+uint64_t CommonCountProduct(const TupleProfile& x, const TupleProfile& y);
 double TupleDistanceE(const TupleProfile& x, const TupleProfile& y);
+// d^E from the common product, for profiles with ExactCountSums.
+double TupleDistanceEOfProduct(const TupleProfile& x, const TupleProfile& y, uint64_t commonProduct);
 double TupleDistanceSE(const TupleProfile& x, const TupleProfile& y);
 double TupleDistanceLCC(const TupleProfile& x, const TupleProfile& y);
 // The cosine of the two count vectors (not limited to [-1, 1]).
 double TupleCosine(const TupleProfile& x, const TupleProfile& y);
+// The cosine from the common product, for profiles with ExactCountSums.
+double TupleCosineOfProduct(const TupleProfile& x, const TupleProfile& y, uint64_t commonProduct);
+
+// The counts of one packed profile of at most kMaxLength letters a tuple,
+// indexed by key, so that its common product with any profile of the same
+// length is one lookup per tuple of that profile. Assigning another profile
+// clears only the entries of the last one.
+class TupleCountRow {
+public:
+    static constexpr uint32_t kMaxLength = 8;
+    // False (and nothing held) when the profile is not packed or its tuples are too long.
+    bool Assign(const TupleProfile& x);
+    // CommonCountProduct of the profile held with y, which must be packed
+    // and of the same tuple length.
+    uint64_t Product(const TupleProfile& y) const;
+
+private:
+    std::vector<uint32_t> m_vecCount;
+    std::vector<uint64_t> m_vecHeld;
+};
 double AngleOfCosine(double cosine);
 double EvolutionOfCosine(double cosine);
 uint32_t CommonTuplePositions(const TupleProfile& x, const TupleProfile& y);

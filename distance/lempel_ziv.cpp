@@ -13,24 +13,29 @@ namespace distance {
 
 namespace {
 
-// Transitions as one row of `letters` entries per state: fast for the few
-// letters of nucleic acids.
+// Transitions as one row of `Width` entries per state (at least as many as
+// the text has letters): fast for the few letters of nucleic acids. The rows
+// stay allocated from count to count; only the rows of the states in use are
+// set.
+template <size_t Width>
 class RowEdges {
 public:
-    void Reset(size_t letters, size_t states) {
-        m_letters = letters;
-        m_vecNext.clear();
-        m_vecNext.reserve(states * letters);
+    void Reset(size_t, size_t states) {
+        m_states = 0;
+        if (m_vecNext.size() < states * Width) m_vecNext.resize(states * Width);
     }
-    void AddState() { m_vecNext.insert(m_vecNext.end(), m_letters, -1); }
-    int32_t Get(int32_t state, unsigned char letter) const { return m_vecNext[state * m_letters + letter]; }
-    void Set(int32_t state, unsigned char letter, int32_t to) { m_vecNext[state * m_letters + letter] = to; }
+    void AddState() {
+        int32_t* row = &m_vecNext[m_states++ * Width];
+        for (size_t c = 0; c < Width; ++c) row[c] = -1;
+    }
+    int32_t Get(int32_t state, unsigned char letter) const { return m_vecNext[state * Width + letter]; }
+    void Set(int32_t state, unsigned char letter, int32_t to) { m_vecNext[state * Width + letter] = to; }
     void Copy(int32_t from, int32_t to) {
-        for (size_t c = 0; c < m_letters; ++c) m_vecNext[to * m_letters + c] = m_vecNext[from * m_letters + c];
+        for (size_t c = 0; c < Width; ++c) m_vecNext[to * Width + c] = m_vecNext[from * Width + c];
     }
 
 private:
-    size_t m_letters = 0;
+    size_t m_states = 0;
     std::vector<int32_t> m_vecNext;
 };
 
@@ -75,16 +80,19 @@ private:
     std::vector<Edge> m_vecEdge;
 };
 
-// The suffix automaton of the text read so far.
+// The suffix automaton of the text read so far. A text of n letters needs at
+// most 2n + 1 states; the arrays keep their size between counts.
 template <class Edges>
 class SuffixAutomaton {
 public:
     void Reset(size_t letters, size_t n) {
-        m_vecLen.clear();
-        m_vecLink.clear();
-        m_vecLen.reserve(2 * n + 1);
-        m_vecLink.reserve(2 * n + 1);
-        m_edges.Reset(letters, 2 * n + 1);
+        const size_t states = 2 * n + 1;
+        if (m_vecLen.size() < states) {
+            m_vecLen.resize(states);
+            m_vecLink.resize(states);
+        }
+        m_states = 0;
+        m_edges.Reset(letters, states);
         NewState(0, -1);
         m_last = 0;
     }
@@ -123,14 +131,16 @@ public:
 
 private:
     int32_t NewState(int32_t len, int32_t link) {
-        m_vecLen.push_back(len);
-        m_vecLink.push_back(link);
+        const size_t state = m_states++;
+        m_vecLen[state] = len;
+        m_vecLink[state] = link;
         m_edges.AddState();
-        return static_cast<int32_t>(m_vecLen.size() - 1);
+        return static_cast<int32_t>(state);
     }
 
     std::vector<int32_t> m_vecLen;
     std::vector<int32_t> m_vecLink;
+    size_t m_states = 0;
     Edges m_edges;
     int32_t m_last = 0;
 };
@@ -170,14 +180,18 @@ uint32_t CountPhrases(Automaton& automaton, const unsigned char* text, size_t n,
     return count;
 }
 
-// Texts with more letters than this keep their transitions in lists.
-const size_t kRowLetters = 16;
+// Texts of up to four letters (lower-cased nucleic acids) use rows of four
+// transitions, texts of up to 16 rows of 16; texts with more letters keep
+// their transitions in lists.
+const size_t kNarrowRow = 4;
+const size_t kWideRow = 16;
 
 }  // namespace
 
 class LZCounter::Automata {
 public:
-    SuffixAutomaton<RowEdges> rows;
+    SuffixAutomaton<RowEdges<kNarrowRow>> narrow;
+    SuffixAutomaton<RowEdges<kWideRow>> wide;
     SuffixAutomaton<ListEdges> lists;
 };
 
@@ -191,13 +205,14 @@ uint32_t LZCounter::Count(const char* text, size_t n, uint32_t m) {
     int16_t number[256];
     std::fill(number, number + 256, int16_t{-1});
     size_t letters = 0;
-    m_vecCode.resize(n);
+    if (m_vecCode.size() < n) m_vecCode.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (number[c] < 0) number[c] = static_cast<int16_t>(letters++);
         m_vecCode[i] = static_cast<unsigned char>(number[c]);
     }
-    if (letters <= kRowLetters) return CountPhrases(m_automata->rows, m_vecCode.data(), n, letters, m);
+    if (letters <= kNarrowRow) return CountPhrases(m_automata->narrow, m_vecCode.data(), n, letters, m);
+    if (letters <= kWideRow) return CountPhrases(m_automata->wide, m_vecCode.data(), n, letters, m);
     return CountPhrases(m_automata->lists, m_vecCode.data(), n, letters, m);
 }
 

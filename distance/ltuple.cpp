@@ -16,24 +16,86 @@
 
 namespace distance {
 
+namespace {
+
+// The two-bit letter numbers of a, c, g and t (in the order of their bytes),
+// 4 for every other byte.
+struct TwoBitCodes {
+    unsigned char code[256];
+    TwoBitCodes() {
+        for (unsigned char& c : code) c = 4;
+        code[static_cast<unsigned char>('a')] = 0;
+        code[static_cast<unsigned char>('c')] = 1;
+        code[static_cast<unsigned char>('g')] = 2;
+        code[static_cast<unsigned char>('t')] = 3;
+    }
+};
+const TwoBitCodes kTwoBit;
+
+// Up to this length the tuples of a long enough text are counted in a table
+// of every possible tuple (4^12 entries at most).
+const uint32_t kMaxCountedLength = 12;
+
+bool OnlyNucleotides(const std::string& lowerText) {
+    for (const char c : lowerText) {
+        if (kTwoBit.code[static_cast<unsigned char>(c)] > 3) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TupleProfile::Assign(const std::string& lowerText, uint32_t L) {
     m_text = lowerText.c_str();
     m_textLength = static_cast<uint32_t>(lowerText.size());
     m_L = L;
+    m_sumOfSquares = 0;
     m_vecPos.clear();
     m_vecCount.clear();
+    m_vecKey.clear();
     m_vecBorderStart.clear();
     m_vecBorder.clear();
     if (lowerText.size() < L) return;
     const size_t starts = lowerText.size() - L + 1;
     // Sorted by tuple, then by position, so each group begins with its first occurrence.
-    if (L <= 8) {
-        // Up to eight bytes packed first byte highest compare like the bytes.
+    const bool packed = L <= kMaxPackedLength && OnlyNucleotides(lowerText);
+    if (packed && L > 0 && L <= kMaxCountedLength && (uint64_t{1} << (2 * L)) <= starts) {
+        // No more possible tuples than starts: counted in a table indexed by
+        // key, which then lists them in order, each with its first start.
+        const size_t width = size_t{1} << (2 * L);
+        const uint64_t mask = width - 1;
+        std::vector<uint32_t> counts(width, 0);
+        std::vector<uint32_t> first(width);
+        uint64_t key = 0;
+        size_t distinct = 0;
+        for (size_t i = 0; i < lowerText.size(); ++i) {
+            key = ((key << 2) | kTwoBit.code[static_cast<unsigned char>(lowerText[i])]) & mask;
+            if (i + 1 < L) continue;
+            if (counts[key]++ == 0) {
+                first[key] = static_cast<uint32_t>(i + 1 - L);
+                ++distinct;
+            }
+        }
+        m_vecPos.reserve(distinct);
+        m_vecCount.reserve(distinct);
+        m_vecKey.reserve(distinct);
+        for (size_t k = 0; k < width; ++k) {
+            if (counts[k] == 0) continue;
+            m_vecPos.push_back(first[k]);
+            m_vecCount.push_back(counts[k]);
+            m_vecKey.push_back(k);
+        }
+    } else if (packed || L <= 8) {
+        // Tuples of a, c, g and t as two bits a letter, or up to eight bytes
+        // of any letters, packed first letter highest, compare like their bytes.
+        const unsigned shift = packed ? 2 : 8;
+        const unsigned bits = shift * L;
+        const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
         std::vector<std::pair<uint64_t, uint32_t>> keys(starts);
-        const uint64_t mask = L == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * L)) - 1;
         uint64_t key = 0;
         for (size_t i = 0; i < lowerText.size(); ++i) {
-            key = ((key << 8) | static_cast<unsigned char>(lowerText[i])) & mask;
+            const unsigned char c = static_cast<unsigned char>(lowerText[i]);
+            key = ((key << shift) | (packed ? kTwoBit.code[c] : c)) & mask;
             if (i + 1 >= L) keys[i + 1 - L] = {key, static_cast<uint32_t>(i + 1 - L)};
         }
         // With L = 0 every start holds the empty tuple, key 0; start 0 keeps its zero entry.
@@ -42,26 +104,32 @@ void TupleProfile::Assign(const std::string& lowerText, uint32_t L) {
             if (i == 0 || keys[i].first != keys[i - 1].first) {
                 m_vecPos.push_back(keys[i].second);
                 m_vecCount.push_back(1);
+                if (packed) m_vecKey.push_back(keys[i].first);
             } else {
                 ++m_vecCount.back();
             }
         }
-        return;
-    }
-    std::vector<uint32_t> order(starts);
-    std::iota(order.begin(), order.end(), 0u);
-    const char* text = m_text;
-    std::sort(order.begin(), order.end(), [text, L](uint32_t a, uint32_t b) {
-        const int c = std::memcmp(text + a, text + b, L);
-        return c != 0 ? c < 0 : a < b;
-    });
-    for (size_t i = 0; i < starts; ++i) {
-        if (i == 0 || std::memcmp(text + order[i - 1], text + order[i], L) != 0) {
-            m_vecPos.push_back(order[i]);
-            m_vecCount.push_back(1);
-        } else {
-            ++m_vecCount.back();
+    } else {
+        std::vector<uint32_t> order(starts);
+        std::iota(order.begin(), order.end(), 0u);
+        const char* text = m_text;
+        std::sort(order.begin(), order.end(), [text, L](uint32_t a, uint32_t b) {
+            const int c = std::memcmp(text + a, text + b, L);
+            return c != 0 ? c < 0 : a < b;
+        });
+        for (size_t i = 0; i < starts; ++i) {
+            if (i == 0 || std::memcmp(text + order[i - 1], text + order[i], L) != 0) {
+                m_vecPos.push_back(order[i]);
+                m_vecCount.push_back(1);
+            } else {
+                ++m_vecCount.back();
+            }
         }
+    }
+    for (const uint32_t count : m_vecCount) {
+        const uint64_t square = uint64_t{count} * count;
+        // Saturates; only a sum below 2^52 is ever used as it is.
+        m_sumOfSquares = square > ~uint64_t{0} - m_sumOfSquares ? ~uint64_t{0} : m_sumOfSquares + square;
     }
 }
 
@@ -96,8 +164,50 @@ namespace {
 
 constexpr size_t kNone = ~size_t{0};
 
-int CompareTuples(const TupleProfile& x, size_t i, const TupleProfile& y, size_t j) {
-    return std::memcmp(x.Tuple(i), y.Tuple(j), x.TupleLength());
+// Orders tuple i of x against tuple j of y (negative, 0, positive): by their
+// packed keys when both profiles have them, else by their letters.
+struct KeyOrder {
+    int operator()(const TupleProfile& x, size_t i, const TupleProfile& y, size_t j) const {
+        const uint64_t a = x.Key(i), b = y.Key(j);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+struct TextOrder {
+    int operator()(const TupleProfile& x, size_t i, const TupleProfile& y, size_t j) const {
+        return std::memcmp(x.Tuple(i), y.Tuple(j), x.TupleLength());
+    }
+};
+
+// Calls both(i, j) for the tuples of x in order, with the index j of the
+// same tuple in y (kNone when y lacks it).
+template <class Order, class Both>
+void WalkX(const TupleProfile& x, const TupleProfile& y, Order order, Both& both) {
+    size_t j = 0;
+    for (size_t i = 0; i < x.Size(); ++i) {
+        int c = 1;
+        while (j < y.Size() && (c = order(x, i, y, j)) > 0) ++j;
+        if (j < y.Size() && c == 0) {
+            both(i, j);
+            ++j;
+        } else {
+            both(i, kNone);
+        }
+    }
+}
+
+// Calls onlyY(j) for the tuples of y that x lacks, in order.
+template <class Order, class OnlyY>
+void WalkOnlyY(const TupleProfile& x, const TupleProfile& y, Order order, OnlyY& onlyY) {
+    size_t i = 0;
+    for (size_t j = 0; j < y.Size(); ++j) {
+        int c = -1;
+        while (i < x.Size() && (c = order(x, i, y, j)) < 0) ++i;
+        if (i < x.Size() && c == 0) {
+            ++i;
+        } else {
+            onlyY(j);
+        }
+    }
 }
 
 // Walks the tuples of x in order, calling both(i, j) with the index j of the
@@ -105,21 +215,25 @@ int CompareTuples(const TupleProfile& x, size_t i, const TupleProfile& y, size_t
 // in order, calling onlyY(j).
 template <class Both, class OnlyY>
 void WalkTuples(const TupleProfile& x, const TupleProfile& y, Both both, OnlyY onlyY) {
-    std::vector<char> matched(y.Size(), 0);
-    size_t j = 0;
-    for (size_t i = 0; i < x.Size(); ++i) {
-        int c = 1;
-        while (j < y.Size() && (c = CompareTuples(x, i, y, j)) > 0) ++j;
-        if (j < y.Size() && c == 0) {
-            matched[j] = 1;
-            both(i, j);
-            ++j;
-        } else {
-            both(i, kNone);
-        }
+    if (x.Packed() && y.Packed()) {
+        WalkX(x, y, KeyOrder(), both);
+        WalkOnlyY(x, y, KeyOrder(), onlyY);
+    } else {
+        WalkX(x, y, TextOrder(), both);
+        WalkOnlyY(x, y, TextOrder(), onlyY);
     }
-    for (size_t k = 0; k < y.Size(); ++k) {
-        if (!matched[k]) onlyY(k);
+}
+
+// Calls both(i, j) for the tuples present in x and in y, in order.
+template <class Both>
+void WalkCommon(const TupleProfile& x, const TupleProfile& y, Both both) {
+    auto common = [&both](size_t i, size_t j) {
+        if (j != kNone) both(i, j);
+    };
+    if (x.Packed() && y.Packed()) {
+        WalkX(x, y, KeyOrder(), common);
+    } else {
+        WalkX(x, y, TextOrder(), common);
     }
 }
 
@@ -151,7 +265,19 @@ double TupleCountVariance(int64_t n, uint32_t L, const uint32_t* borders, size_t
     return p * (nd * (1 - nd * p) + apart + 2 * s);
 }
 
+uint64_t CommonCountProduct(const TupleProfile& x, const TupleProfile& y) {
+    uint64_t sum = 0;
+    WalkCommon(x, y, [&](size_t i, size_t j) { sum += uint64_t{x.Count(i)} * y.Count(j); });
+    return sum;
+}
+
+bool ExactCountSums(const TupleProfile& x, const TupleProfile& y) {
+    return x.SumOfSquares() < kExactSumOfSquares && y.SumOfSquares() < kExactSumOfSquares;
+}
+
 double TupleDistanceE(const TupleProfile& x, const TupleProfile& y) {
+    // Sum (nx - ny)^2 = Sum nx^2 + Sum ny^2 - 2 Sum nx ny, in whole numbers.
+    if (ExactCountSums(x, y)) return TupleDistanceEOfProduct(x, y, CommonCountProduct(x, y));
     double sum = 0.0;
     WalkTuples(
         x, y,
@@ -161,6 +287,10 @@ double TupleDistanceE(const TupleProfile& x, const TupleProfile& y) {
         },
         [&](size_t j) { sum += Square(y.Count(j)); });
     return sum;
+}
+
+double TupleDistanceEOfProduct(const TupleProfile& x, const TupleProfile& y, uint64_t commonProduct) {
+    return static_cast<double>(x.SumOfSquares() + y.SumOfSquares() - 2 * commonProduct);
 }
 
 double TupleDistanceSE(const TupleProfile& x, const TupleProfile& y) {
@@ -190,29 +320,46 @@ double TupleDistanceLCC(const TupleProfile& x, const TupleProfile& y) {
         sfy += y.Count(j) / ny;
         sfy2 += Square(y.Count(j)) / (ny * ny);
     }
-    WalkTuples(
-        x, y,
-        [&](size_t i, size_t j) {
-            if (j != kNone) {
-                sfxfy += static_cast<double>(uint64_t{x.Count(i)} * y.Count(j)) / (ny * nx);
-            }
-        },
-        [](size_t) {});
+    WalkCommon(x, y, [&](size_t i, size_t j) {
+        sfxfy += static_cast<double>(uint64_t{x.Count(i)} * y.Count(j)) / (ny * nx);
+    });
     const double u = std::pow(4.0, L);
     return (u * sfxfy - sfx * sfy) / (std::sqrt(u * sfy2 - sfy * sfy) * std::sqrt(u * sfx2 - sfx * sfx));
 }
 
 double TupleCosine(const TupleProfile& x, const TupleProfile& y) {
+    if (ExactCountSums(x, y)) return TupleCosineOfProduct(x, y, CommonCountProduct(x, y));
     double sxy = 0.0, sx2 = 0.0, sy2 = 0.0;
     for (size_t i = 0; i < x.Size(); ++i) sx2 += Square(x.Count(i));
     for (size_t j = 0; j < y.Size(); ++j) sy2 += Square(y.Count(j));
-    WalkTuples(
-        x, y,
-        [&](size_t i, size_t j) {
-            if (j != kNone) sxy += static_cast<double>(uint64_t{x.Count(i)} * y.Count(j));
-        },
-        [](size_t) {});
+    WalkCommon(x, y, [&](size_t i, size_t j) { sxy += static_cast<double>(uint64_t{x.Count(i)} * y.Count(j)); });
     return sxy / (std::sqrt(sy2) * std::sqrt(sx2));
+}
+
+double TupleCosineOfProduct(const TupleProfile& x, const TupleProfile& y, uint64_t commonProduct) {
+    // The common product is at most (Sum nx^2 + Sum ny^2) / 2: all three are exact.
+    return static_cast<double>(commonProduct) /
+           (std::sqrt(static_cast<double>(y.SumOfSquares())) * std::sqrt(static_cast<double>(x.SumOfSquares())));
+}
+
+bool TupleCountRow::Assign(const TupleProfile& x) {
+    // Only the entries of the tuples held before are cleared.
+    for (const uint64_t key : m_vecHeld) m_vecCount[key] = 0;
+    m_vecHeld.clear();
+    if (!x.Packed() || x.TupleLength() > kMaxLength) return false;
+    const size_t width = size_t{1} << (2 * x.TupleLength());
+    if (m_vecCount.size() < width) m_vecCount.resize(width, 0);
+    for (size_t i = 0; i < x.Size(); ++i) {
+        m_vecCount[x.Key(i)] = x.Count(i);
+        m_vecHeld.push_back(x.Key(i));
+    }
+    return true;
+}
+
+uint64_t TupleCountRow::Product(const TupleProfile& y) const {
+    uint64_t sum = 0;
+    for (size_t j = 0; j < y.Size(); ++j) sum += uint64_t{m_vecCount[y.Key(j)]} * y.Count(j);
+    return sum;
 }
 
 namespace {
@@ -233,12 +380,7 @@ double EvolutionOfCosine(double cosine) { return -std::log((Clamped(cosine) + 1)
 
 uint32_t CommonTuplePositions(const TupleProfile& x, const TupleProfile& y) {
     uint32_t count = 0;
-    WalkTuples(
-        x, y,
-        [&](size_t, size_t j) {
-            if (j != kNone) count += y.Count(j);
-        },
-        [](size_t) {});
+    WalkCommon(x, y, [&](size_t, size_t j) { count += y.Count(j); });
     return count;
 }
 

@@ -7,6 +7,9 @@ namespace distance {
 
 namespace {
 
+// Pools of at least this many sequences use count rows.
+const size_t kRowPool = 16;
+
 bool NeedsComplement(const SelectedMeasure& s) {
     return s.complement || s.kind == MeasureKind::HMeasure || s.kind == MeasureKind::HDistance;
 }
@@ -108,6 +111,27 @@ const TupleProfile& PoolMeasures::Profile(size_t i, bool complement, uint32_t L,
     return set->profiles[i];
 }
 
+uint64_t PoolMeasures::CommonProduct(size_t j, const TupleProfile& x, const TupleProfile& y) {
+    // A row costs 4^L entries once and pays when one first sequence meets
+    // many others, as in the all-pairs table.
+    const uint32_t L = x.TupleLength();
+    if (m_pool.size() < kRowPool || L > TupleCountRow::kMaxLength || !x.Packed() || !y.Packed()) {
+        return CommonCountProduct(x, y);
+    }
+    if (m_vecRow.size() <= L) m_vecRow.resize(L + 1);
+    HeldRow& held = m_vecRow[L];
+    if (held.sequence != j) {
+        held.usable = held.row.Assign(x);
+        held.sequence = j;
+    }
+    return held.usable ? held.row.Product(y) : CommonCountProduct(x, y);
+}
+
+double PoolMeasures::DistanceE(size_t j, const TupleProfile& x, const TupleProfile& y) {
+    if (!ExactCountSums(x, y)) return TupleDistanceE(x, y);
+    return TupleDistanceEOfProduct(x, y, CommonProduct(j, x, y));
+}
+
 uint32_t PoolMeasures::BestMatches(size_t j, size_t k, bool againstComplement) {
     if (m_matchPair[0] != j || m_matchPair[1] != k) {
         m_matchPair[0] = j;
@@ -174,9 +198,12 @@ double PoolMeasures::Compute(const SelectedMeasure& s, size_t j, size_t k) {
             return ofMax ? LZRatioOfMax(cx, cy, cxy, cyx) : LZRatioOfMean(cx, cy, cxy, cyx);
         }
         case MeasureKind::LE1:
-            return TupleDistanceE(Profile(j, false, L, false), Profile(k, c, L, false));
+            return DistanceE(j, Profile(j, false, L, false), Profile(k, c, L, false));
         case MeasureKind::LE2:
-            return SumOverLengths(j, k, c, s.lengths[0], s.lengths[1], false, TupleDistanceE);
+            return SumOverLengths(j, k, c, s.lengths[0], s.lengths[1], false,
+                                  [this, j](const TupleProfile& px, const TupleProfile& py) {
+                                      return DistanceE(j, px, py);
+                                  });
         case MeasureKind::LSE:
             return TupleDistanceSE(Profile(j, false, L, true), Profile(k, c, L, true));
         case MeasureKind::LS2:
@@ -186,7 +213,10 @@ double PoolMeasures::Compute(const SelectedMeasure& s, size_t j, size_t k) {
         case MeasureKind::Lco:
         case MeasureKind::Lev: {
             if (x.exact.empty() || y.exact.empty()) return 0.0;
-            const double cosine = TupleCosine(Profile(j, false, L, false), Profile(k, c, L, false));
+            const TupleProfile& px = Profile(j, false, L, false);
+            const TupleProfile& py = Profile(k, c, L, false);
+            const double cosine =
+                ExactCountSums(px, py) ? TupleCosineOfProduct(px, py, CommonProduct(j, px, py)) : TupleCosine(px, py);
             return s.kind == MeasureKind::Lco ? AngleOfCosine(cosine) : EvolutionOfCosine(cosine);
         }
         case MeasureKind::Lcm:

@@ -55,6 +55,10 @@ private:
     uint32_t Complexity(size_t i, bool complement, uint32_t m);
     uint32_t Complexity(const std::string& a, const std::string& b, uint32_t m);
     const TupleProfile& Profile(size_t i, bool complement, uint32_t L, bool borders);
+    // The common count product of x = pool[j] with y, through the count row
+    // of x where the pool is large enough for rows to pay.
+    uint64_t CommonProduct(size_t j, const TupleProfile& x, const TupleProfile& y);
+    double DistanceE(size_t j, const TupleProfile& x, const TupleProfile& y);
     // The best case-insensitive match counts of x against y and against the
     // reverse complement of y, shared by H-measure, H-distance and homology.
     uint32_t BestMatches(size_t j, size_t k, bool againstComplement);
@@ -70,6 +74,14 @@ private:
     uint64_t m_longest = 0;
     std::map<std::pair<uint32_t, bool>, std::vector<uint32_t>> m_mapComplexity;
     std::map<std::pair<uint32_t, bool>, std::unique_ptr<TupleSet>> m_mapTuples;
+    // Per tuple length up to TupleCountRow::kMaxLength: the count row of one
+    // first sequence, and which (~0 for none).
+    struct HeldRow {
+        TupleCountRow row;
+        size_t sequence = ~size_t{0};
+        bool usable = false;
+    };
+    std::vector<HeldRow> m_vecRow;
     LZCounter m_counter;
     std::string m_joined;
     AlignmentRows m_rows;

@@ -50,12 +50,13 @@ void WritePairTable(distance::PoolMeasures& pool, const std::vector<std::string>
         if (pool.Symmetric(m)) slot[m] = static_cast<long>(symmetric++);
     }
     distance::MirrorStore mirror(n, symmetric, kMirrorBudget);
+    const std::vector<std::string> labels = distance::SequenceLabels(vecID, n);
     distance::WritePairHeader(out, measures);
     for (size_t j = 0; j < n; ++j) {
         for (size_t k = 0; k < n; ++k) {
-            distance::WriteSequenceLabel(out, vecID, j);
+            out.Text(labels[j]);
             out.Char(',');
-            distance::WriteSequenceLabel(out, vecID, k);
+            out.Text(labels[k]);
             for (size_t m = 0; m < measures.size(); ++m) {
                 out.Char('\t');
                 out.Value(measures[m].kind, Mirrored(pool, mirror, slot[m], m, j, k));

@@ -81,23 +81,28 @@ std::vector<Sequence> RandomPool(std::mt19937& random, size_t count) {
     return pool;
 }
 
-TEST(PoolMeasures, EqualsTheSequenceMembers) {
-    std::mt19937 random(5);
-    const std::vector<SelectedMeasure> measures = Selection(kEverything);
-    for (int round = 0; round < 6; ++round) {
-        const std::vector<Sequence> pool = RandomPool(random, 9);
-        distance::PoolMeasures calculator(pool, measures);
-        for (size_t j = 0; j < pool.size(); ++j) {
-            for (size_t k = 0; k < pool.size(); ++k) {
-                for (size_t m = 0; m < measures.size(); ++m) {
-                    const double fast = calculator.Value(m, j, k);
-                    const double direct = Direct(measures[m], pool[j], pool[k]);
-                    ASSERT_TRUE(Same(fast, direct)) << measures[m].label << " on " << pool[j] << " / "
-                                                    << pool[k] << ": " << fast << " vs " << direct;
-                }
+// Every value of the pool calculator equals the member's, pair by pair; the
+// first sequence of the pair changes slowest, or fastest.
+void ExpectMembersValues(const std::vector<Sequence>& pool, const std::vector<SelectedMeasure>& measures,
+                         bool firstChangesFastest) {
+    distance::PoolMeasures calculator(pool, measures);
+    for (size_t a = 0; a < pool.size(); ++a) {
+        for (size_t b = 0; b < pool.size(); ++b) {
+            const size_t j = firstChangesFastest ? b : a, k = firstChangesFastest ? a : b;
+            for (size_t m = 0; m < measures.size(); ++m) {
+                const double fast = calculator.Value(m, j, k);
+                const double direct = Direct(measures[m], pool[j], pool[k]);
+                ASSERT_TRUE(Same(fast, direct)) << measures[m].label << " on " << pool[j] << " / " << pool[k]
+                                                << ": " << fast << " vs " << direct;
             }
         }
     }
+}
+
+TEST(PoolMeasures, EqualsTheSequenceMembers) {
+    std::mt19937 random(5);
+    const std::vector<SelectedMeasure> measures = Selection(kEverything);
+    for (int round = 0; round < 6; ++round) ExpectMembersValues(RandomPool(random, 9), measures, false);
 }
 
 TEST(PoolMeasures, SymmetricMeasuresAreSymmetric) {
@@ -121,6 +126,17 @@ TEST(PoolMeasures, SymmetricMeasuresAreSymmetric) {
     // Hme, Hmec, Hdi, Hdic, Hom, Homc, Edi, Edic, LE1, LE1c, LE2, LE2c, Lco,
     // Lcoc, Lev, Levc, LCR, LCRc, LCQ, LCQc, Ham, LZ1 to LZ4, LLC.
     EXPECT_EQ(claimed, 26u);
+}
+
+TEST(PoolMeasures, LargePoolsKeepTheValuesOfTheMembers) {
+    // From 16 sequences on, the tuple measures look the first sequence's
+    // counts up in a row indexed by tuple; pairs are visited with the first
+    // sequence changing at every step, and tuple lengths to past the row's
+    // limit, also repeated with other lengths in between.
+    std::mt19937 random(7);
+    const std::vector<SelectedMeasure> measures =
+        Selection("LE1,1;LE1c,4;LE1,8;LE1,9;LE2,2,9;LE2c,0,4294967295;Lco,3;Levc,8;Lco,12;LE1,4;Lev,1");
+    ExpectMembersValues(RandomPool(random, 24), measures, true);
 }
 
 TEST(PoolMeasures, RefusesLettersOutsideDna) {
