@@ -178,6 +178,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     const uint32_t n = w.n, m = w.m, np = w.np, maxLen = w.maxLen, T = w.T;
     const int32_t mode = AcceptanceMode();
     WalkMarks marks(*this, w);
+    m_bBudgetExhausted = false;
 
     // A member letter that fits no base (u, or a letter outside the IUPAC
     // set) leaves that step without any choice: the group cannot succeed.
@@ -217,6 +218,9 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
 
     while (p < T) {
         bool failed = false;
+        // A member failed a check of its finished bases (GC, Tm, DG,
+        // homology, patterns across its 5' fold).
+        bool memberFailed = false;
         // 1. Letters.
         for (uint32_t l = 0; l < np; ++l) {
             const uint32_t k = w.vecPathMember[l];
@@ -361,6 +365,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                     if (!passed) {
                         m_vecGuilty[k] = true;
                         failed = true;
+                        memberFailed = true;
                     }
                     vecPassed[k] = passed;
                 }
@@ -375,6 +380,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                                 !(reverse.Homology(entry, off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
                                 failed = true;
+                                memberFailed = true;
                                 vecPassed[k] = false;
                                 Trace("Homology out of bounds!", 4);
                                 break;
@@ -392,6 +398,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                                 !(reverse.Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
                                 failed = true;
+                                memberFailed = true;
                                 vecPassed[k] = false;
                                 Trace("Homology out of bounds!", 4);
                                 break;
@@ -403,64 +410,72 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             if (!failed) continue;
         }
 
-        // 10. Backtracking from step p.
-        if (++w.nBacktracks > m_nBacktrackBudget) {
-            Trace("Search budget exhausted!", 4);
-            return false;
-        }
-        for (uint32_t k = 0; k < m; ++k) vecMoving[k] = !(p >= 1 && MemberRests(w, k, p - 1));
-        for (uint32_t k = 0; k < m; ++k) {
-            if (m_vecGuilty[k]) {
-                m_vecFrozenUntil[k] = 0;
-                // The windows this member gave up on earlier ways back, while
-                // it was innocent and kept them, are free again; so are its
-                // tries at this step, resting or not.
-                const uint32_t first = w.vecMemberStart[k];
-                const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
-                for (uint32_t l = first; l < end; ++l) {
-                    for (uint32_t row = kept; row < T; ++row) {
-                        if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);
-                    }
-                    if (p < T) {
-                        for (int b = 0; b < 4; ++b) m_vecTested[b][l][p] = false;
-                    }
-                }
-            } else if (m_vecFrozenUntil[k] < p) {
-                m_vecFrozenUntil[k] = p;
+        // 10. Backtracking from step p. A member that failed a check of its
+        // finished bases can pass only with other bases of its own: the steps
+        // from maxLen on place nothing but context letters, so they are all
+        // taken back at once, without a try of their other choices, down to
+        // the member's last base (which then stays tried).
+        const uint32_t backTo = memberFailed ? maxLen : p;
+        do {
+            if (++w.nBacktracks > m_nBacktrackBudget) {
+                Trace("Search budget exhausted!", 4);
+                m_bBudgetExhausted = true;
+                return false;
             }
-        }
-        // 10.3 Usage counts of reuse acceptance.
-        if (mode != 0 && !m_vecUsageCount.empty()) {
-            const bool bCore = p + 1 >= n && p < maxLen;
+            for (uint32_t k = 0; k < m; ++k) vecMoving[k] = !(p >= 1 && MemberRests(w, k, p - 1));
             for (uint32_t k = 0; k < m; ++k) {
-                if (!vecMoving[k] || !m_vecGuilty[k] || w.vecPos[k] == 0) continue;
-                const uint32_t row = w.vecPos[k] - 1;
-                const uint32_t first = w.vecMemberStart[k];
-                const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
-                    if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
-                    for (uint32_t node : {w.vecNode[l], m_vecComplement[w.vecNode[l]]}) {
-                        if (m_vecUsageCount[node] > 0) --m_vecUsageCount[node];
+                if (m_vecGuilty[k]) {
+                    m_vecFrozenUntil[k] = 0;
+                    // The windows this member gave up on earlier ways back, while
+                    // it was innocent and kept them, are free again; so are its
+                    // tries at this step, resting or not.
+                    const uint32_t first = w.vecMemberStart[k];
+                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                    const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
+                    for (uint32_t l = first; l < end; ++l) {
+                        for (uint32_t row = kept; row < T; ++row) {
+                            if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);
+                        }
+                        if (p < T) {
+                            for (int b = 0; b < 4; ++b) m_vecTested[b][l][p] = false;
+                        }
+                    }
+                } else if (m_vecFrozenUntil[k] < p) {
+                    m_vecFrozenUntil[k] = p;
+                }
+            }
+            // 10.3 Usage counts of reuse acceptance.
+            if (mode != 0 && !m_vecUsageCount.empty()) {
+                const bool bCore = p + 1 >= n && p < maxLen;
+                for (uint32_t k = 0; k < m; ++k) {
+                    if (!vecMoving[k] || !m_vecGuilty[k] || w.vecPos[k] == 0) continue;
+                    const uint32_t row = w.vecPos[k] - 1;
+                    const uint32_t first = w.vecMemberStart[k];
+                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                    for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
+                        if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
+                        for (uint32_t node : {w.vecNode[l], m_vecComplement[w.vecNode[l]]}) {
+                            if (m_vecUsageCount[node] > 0) --m_vecUsageCount[node];
+                        }
                     }
                 }
             }
-        }
-        // 10.5
-        if (p == 0) return false;
-        // 10.6, 10.7
-        --p;
-        for (uint32_t k = 0; k < m; ++k) {
-            if (vecMoving[k]) --w.vecPos[k];
-        }
-        for (uint32_t l = 0; l < np; ++l) {
-            const uint32_t k = w.vecPathMember[l];
-            if (!vecMoving[k]) continue;
-            const uint32_t x = w.vecNodeStack[l].back();
-            w.vecNodeStack[l].pop_back();
-            w.vecNode[l] = w.vecNodeStack[l].back();
-            if (!m_vecGuilty[k]) m_vecTested[x & 3u][l][p] = false;
-        }
+            // 10.5
+            if (p == 0) return false;
+            // 10.6, 10.7
+            --p;
+            for (uint32_t k = 0; k < m; ++k) {
+                if (vecMoving[k]) --w.vecPos[k];
+            }
+            for (uint32_t l = 0; l < np; ++l) {
+                const uint32_t k = w.vecPathMember[l];
+                if (!vecMoving[k]) continue;
+                const uint32_t x = w.vecNodeStack[l].back();
+                w.vecNodeStack[l].pop_back();
+                w.vecNode[l] = w.vecNodeStack[l].back();
+                if (!m_vecGuilty[k]) m_vecTested[x & 3u][l][p] = false;
+            }
+        } while (p >= backTo);
     }
     return true;
 }
