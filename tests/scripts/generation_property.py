@@ -136,7 +136,18 @@ def cases():
              [("a", "b"), ("b", "c"), ("c", "a")], 4, tolerance=1),
         Case("short-linker", [S("a", length=8), S("s", length=2), S("b", length=8)],
              [("a", "s"), ("s", "b")], 5),
+        gc_window_chain(6, 20, 10),
+        gc_window_chain(3, 40, 12),
     ]
+
+
+def gc_window_chain(count, length, nb):
+    """count sequences of one length, each with GC_ratio [0.4;0.6], joined
+    one after another. Ten random texts of such a chain mostly keep the
+    design, so every run of modes 0 and 1 must generate it."""
+    seqs = [Seq("g%d" % i, length=length, gc=(0.4, 0.6)) for i in range(count)]
+    junctions = [("g%d" % i, "g%d" % (i + 1)) for i in range(count - 1)]
+    return Case("gc-window-chain-%d-%d-%d" % (count, length, nb), seqs, junctions, nb)
 
 
 def xy_case(case):
@@ -391,6 +402,8 @@ def main():
                 if not result:
                     if not error.startswith("failed to generate sequences "):
                         failures.append("%s: failed without saying why: %r" % (where, error))
+                    elif mode < 2 and case.name.startswith("gc-window-chain"):
+                        failures.append("%s: a feasible chain failed: %s" % (where, error))
                     continue
                 if mode < 2:
                     generated += 1
