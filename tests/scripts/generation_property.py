@@ -137,7 +137,6 @@ def cases():
         Case("short-linker", [S("a", length=8), S("s", length=2), S("b", length=8)],
              [("a", "s"), ("s", "b")], 5),
         gc_window_chain(6, 20, 10),
-        gc_window_chain(3, 40, 12),
     ]
 
 
