@@ -18,6 +18,31 @@ bool MatchesSomeBase(char letter) {
 // A value passes a window only when it lies inside it; NaN lies nowhere.
 bool Inside(double value, double lower, double upper) { return value >= lower && value <= upper; }
 
+// The fewest letters of a member whose change can bring its GC ratio into
+// [lower, upper] (each letter changes the count of g and c by one at most);
+// its length when no count fits.
+uint32_t GCChangesNeeded(const Sequence& member, double lower, double upper) {
+    const uint32_t length = member.length();
+    uint32_t count = 0;
+    for (char c : member.bases) count += (c == 'c' || c == 'g' || c == 'C' || c == 'G') ? 1 : 0;
+    for (uint32_t j = 1; j < length; ++j) {
+        for (const int64_t other : {static_cast<int64_t>(count) - j, static_cast<int64_t>(count) + j}) {
+            if (other < 0 || other > length) continue;
+            if (Inside(static_cast<double>(other) / static_cast<double>(length), lower, upper)) return j;
+        }
+    }
+    return length;
+}
+
+// The step at which member k places its base q (T when it places none there).
+uint32_t StepOfBase(const ExtensionWalk& w, uint32_t k, uint32_t q) {
+    for (uint32_t p = 0, placed = 0; p < w.T; ++p) {
+        if (MVLGenerator::MemberRests(w, k, p)) continue;
+        if (placed++ == q) return p;
+    }
+    return w.T;
+}
+
 // Whether a forbidden pattern runs into member k from a 5' context that holds
 // the member's own reverse complement. Those context letters are the
 // complements of the member's first bases, known only once it is complete, so
@@ -214,6 +239,9 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     std::vector<bool> vecRelevant(np), vecFixed(np), vecResting(m), vecMoving(m);
     std::vector<uint32_t> vecSameSeq(np);
     std::vector<bool> vecPassed(m, false);
+    // Per member, after the final checks: the fewest of its last bases that
+    // must change before it can pass them.
+    std::vector<uint32_t> vecChanges(m, 1);
     uint32_t p = 0;
 
     while (p < T) {
@@ -332,12 +360,18 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             // 9. Final checks of every generated member.
             if (p == T) {
                 for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(n, w.vecLengths[k]);
+                vecChanges.assign(m, 1);
                 for (uint32_t k = 0; k < m; ++k) {
                     if (w.vecCompleteAtStart[k]) continue;
                     const Sequence& result = w.vecResult[k];
                     bool passed = true;
+                    // A check other than the GC ratio failed: its verdict may
+                    // turn with the last base already.
+                    bool otherFailed = false;
+                    uint32_t gcChanges = 1;
                     if (m_vecGCGiven[k] && !Inside(result.GCRatio(), m_vecGCMin[k], m_vecGCMax[k])) {
                         passed = false;
+                        gcChanges = GCChangesNeeded(result, m_vecGCMin[k], m_vecGCMax[k]);
                         Trace("GC ratio out of bounds!", 4);
                     }
                     if (m_vecTmGiven[k]) {
@@ -347,6 +381,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         if (tm > 100.0) tm = 100.0;
                         if (!Inside(tm, m_vecTmMin[k], m_vecTmMax[k])) {
                             passed = false;
+                            otherFailed = true;
                             Trace("Tm out of bounds!", 4);
                         }
                     }
@@ -355,17 +390,20 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         const double dg = result.DeltaG(method, m_dNaConc, m_dMgConc, m_nSaltMethod);
                         if (!Inside(dg, m_vecDGMin[k], m_vecDGMax[k])) {
                             passed = false;
+                            otherFailed = true;
                             Trace("DeltaG out of bounds!", 4);
                         }
                     }
                     if (ForbiddenAcrossFivePrimeFold(*this, w, k)) {
                         passed = false;
+                        otherFailed = true;
                         Trace("(Sub)sequence is forbidden!", 4);
                     }
                     if (!passed) {
                         m_vecGuilty[k] = true;
                         failed = true;
                         memberFailed = true;
+                        if (!otherFailed) vecChanges[k] = gcChanges;
                     }
                     vecPassed[k] = passed;
                 }
@@ -412,10 +450,22 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
 
         // 10. Backtracking from step p. A member that failed a check of its
         // finished bases can pass only with other bases of its own: the steps
-        // from maxLen on place nothing but context letters, so they are all
-        // taken back at once, without a try of their other choices, down to
-        // the member's last base (which then stays tried).
-        const uint32_t backTo = memberFailed ? maxLen : p;
+        // after the one that placed the last of the bases that must change
+        // (its last base, or for a GC ratio out of its window by more than
+        // one letter an earlier one) cannot change the verdict, so they are
+        // all taken back at once, without a try of their other choices; that
+        // base then stays tried. Of several guilty members the latest such
+        // step counts, at which every one of them is bound to fail.
+        uint32_t backTo = p;
+        if (memberFailed) {
+            backTo = 0;
+            for (uint32_t k = 0; k < m; ++k) {
+                if (!m_vecGuilty[k]) continue;
+                const uint32_t changes = std::min(std::max(vecChanges[k], 1u), w.vecLengths[k]);
+                backTo = std::max(backTo, StepOfBase(w, k, w.vecLengths[k] - changes) + 1);
+            }
+            if (backTo == 0) backTo = p;
+        }
         do {
             if (++w.nBacktracks > m_nBacktrackBudget) {
                 Trace("Search budget exhausted!", 4);

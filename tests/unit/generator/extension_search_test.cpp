@@ -142,8 +142,10 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     ASSERT_EQ(a.pool.size(), 1u);
     EXPECT_EQ(a.extensions[0].bases, "nnn");
     EXPECT_FALSE(a.g.m_bBudgetExhausted);  // impossible from the first step
-    // A GC ratio that no strand of ten letters of this graph can reach: the
-    // search ends within its budget, and nothing of it stays marked.
+    // A GC ratio that no strand of ten letters of this graph can reach (ten
+    // of g and c, with four pairs of strands of them): each failed GC check
+    // goes back as far as the letters that must change, so the search shows
+    // the group impossible within its budget, and nothing of it stays marked.
     Design b({"aaaa"});
     Group hard = Single(10, 3);
     b.g.SetGCGiven({true});
@@ -151,15 +153,24 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     b.g.m_nBacktrackBudget = 20000;
     b.g.m_nBaseStrandLength = 3;
     EXPECT_EQ(b.Extend(hard, 9), 0u);
-    EXPECT_TRUE(b.g.m_bBudgetExhausted);  // gave up, which it tells apart
+    EXPECT_FALSE(b.g.m_bBudgetExhausted);
     ASSERT_EQ(b.pool.size(), 1u);
     EXPECT_EQ(b.g.m_vecUsed.Count(), 2u);  // aaa and ttt of the pool
     EXPECT_EQ(b.g.m_vecGCMin, std::vector<double>({0.95}));
+    // No homology at all with a pool entry: every text of ten letters fails,
+    // but only a search through all of them could show it; the search gives
+    // up at its budget and tells so.
+    Design c({"acgt"});
+    c.g.m_dHomologyMax = 0.0;
+    c.g.m_nBacktrackBudget = 20000;
+    EXPECT_EQ(c.Extend(Single(10, 4), 9), 0u);
+    EXPECT_TRUE(c.g.m_bBudgetExhausted);
+    ASSERT_EQ(c.pool.size(), 1u);
     // The next search, which fails without giving up, says so again.
     Group unknown = Single(4, 3);
     unknown.templates = {"nnun"};
-    EXPECT_EQ(b.Extend(unknown, 9), 0u);
-    EXPECT_FALSE(b.g.m_bBudgetExhausted);
+    EXPECT_EQ(c.Extend(unknown, 9), 0u);
+    EXPECT_FALSE(c.g.m_bBudgetExhausted);
 }
 
 // The walk of a group run directly, so that its steps taken back can be read.
@@ -242,6 +253,26 @@ TEST(ExtensionSearch, FailedMemberCheckGoesBackIntoTheMembersOwnLetters) {
             EXPECT_TRUE(row.holds(checked, partner)) << seed << " " << checked.bases;
         }
         EXPECT_GE(retried, 6);
+    }
+}
+
+TEST(ExtensionSearch, GCRatioFarOutOfItsWindowGoesBackToTheLettersThatMustChange) {
+    // 16 bases with a GC ratio of 0.7 to 0.8 (12 of g and c) before a
+    // neighbour not known yet (n = 8): a first draw near half g and c needs
+    // about four of its last bases changed, so no try of the last three alone
+    // can help. Going back that far at once, every seed succeeds within a
+    // budget that tries from the last base on would exceed.
+    Group group = Single(16, 8);
+    group.c3 = {"nnnnnnnn"};
+    for (int32_t seed = 1; seed <= 12; ++seed) {
+        Design a;
+        a.g.SetGCGiven({true});
+        a.g.SetGCBounds({0.7}, {0.8});
+        a.g.m_nBacktrackBudget = 10000;
+        ExtensionWalk walk;
+        ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
+        const double gc = walk.vecResult[0].GCRatio();
+        EXPECT_TRUE(gc >= 0.7 && gc <= 0.8) << walk.vecResult[0].bases;
     }
 }
 
