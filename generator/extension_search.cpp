@@ -449,13 +449,14 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
         }
 
         // 10. Backtracking from step p. A member that failed a check of its
-        // finished bases can pass only with other bases of its own, and with
-        // a GC ratio that needs d letters changed, only when one of its last
-        // d bases changes. The steps after the one that placed the earliest
-        // of these (its last base when d is 1) cannot change the verdict, so
-        // they are all taken back at once, without a try of their other
-        // choices; that base then stays tried. Of several guilty members the
-        // latest such step counts, at which every one of them is bound to fail.
+        // finished bases can pass only with other bases of its own; with a GC
+        // ratio that needs d letters changed, only when a base up to the d-th
+        // from its end changes, since d letters must be left to change. The
+        // steps after the one that placed that base (its last base when d is
+        // 1) cannot change the verdict, so they are all taken back at once,
+        // without a try of their other choices; that base then stays tried.
+        // Of several guilty members the latest such step counts, at which
+        // every one of them is bound to fail.
         uint32_t backTo = p;
         if (memberFailed) {
             backTo = 0;
