@@ -428,6 +428,8 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     if (generated < members) {
         m_strError = "failed to generate sequences ";
         for (const uint32_t id : group) m_strError += " " + NodeName(id);
+        // A search that gave up has not shown that the group is impossible.
+        if (m_generator.m_bBudgetExhausted) m_strError += ": search budget exhausted";
         return false;
     }
     if (m_nVerbosity > 2) dumpExtensions();

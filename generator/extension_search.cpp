@@ -19,6 +19,31 @@ bool MatchesSomeBase(char letter) {
 // A value passes a window only when it lies inside it; NaN lies nowhere.
 bool Inside(double value, double lower, double upper) { return value >= lower && value <= upper; }
 
+// The fewest letters of a member whose change can bring its GC ratio into
+// [lower, upper] (each letter changes the count of g and c by one at most);
+// its length when no count fits.
+uint32_t GCChangesNeeded(const Sequence& member, double lower, double upper) {
+    const uint32_t length = member.length();
+    uint32_t count = 0;
+    for (char c : member.bases) count += (c == 'c' || c == 'g' || c == 'C' || c == 'G') ? 1 : 0;
+    for (uint32_t j = 1; j < length; ++j) {
+        for (const int64_t other : {static_cast<int64_t>(count) - j, static_cast<int64_t>(count) + j}) {
+            if (other < 0 || other > length) continue;
+            if (Inside(static_cast<double>(other) / static_cast<double>(length), lower, upper)) return j;
+        }
+    }
+    return length;
+}
+
+// The step at which member k places its base q (T when it places none there).
+uint32_t StepOfBase(const ExtensionWalk& w, uint32_t k, uint32_t q) {
+    for (uint32_t p = 0, placed = 0; p < w.T; ++p) {
+        if (MVLGenerator::MemberRests(w, k, p)) continue;
+        if (placed++ == q) return p;
+    }
+    return w.T;
+}
+
 // Whether a forbidden pattern runs into member k from a 5' context that holds
 // the member's own reverse complement. Those context letters are the
 // complements of the member's first bases, known only once it is complete, so
@@ -213,6 +238,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     const uint32_t n = w.n, m = w.m, np = w.np, maxLen = w.maxLen, T = w.T;
     const int32_t mode = AcceptanceMode();
     WalkMarks marks(*this, w);
+    m_bBudgetExhausted = false;
 
     // A member letter that fits no base (u, or a letter outside the IUPAC
     // set) leaves that step without any choice: the group cannot succeed.
@@ -248,10 +274,16 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     std::vector<bool> vecRelevant(np), vecFixed(np), vecResting(m), vecMoving(m);
     std::vector<uint32_t> vecSameSeq(np);
     std::vector<bool> vecPassed(m, false);
+    // Per member, after the final checks: the fewest of its last bases that
+    // must change before it can pass them.
+    std::vector<uint32_t> vecChanges(m, 1);
     uint32_t p = 0;
 
     while (p < T) {
         bool failed = false;
+        // A member failed a check of its finished bases (GC, Tm, DG,
+        // homology, patterns across its 5' fold).
+        bool memberFailed = false;
         // 1. Letters.
         for (uint32_t l = 0; l < np; ++l) {
             const uint32_t k = w.vecPathMember[l];
@@ -363,12 +395,18 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             // 9. Final checks of every generated member.
             if (p == T) {
                 for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(n, w.vecLengths[k]);
+                vecChanges.assign(m, 1);
                 for (uint32_t k = 0; k < m; ++k) {
                     if (w.vecCompleteAtStart[k]) continue;
                     const Sequence& result = w.vecResult[k];
                     bool passed = true;
+                    // A check other than the GC ratio failed: its verdict may
+                    // turn with the last base already.
+                    bool otherFailed = false;
+                    uint32_t gcChanges = 1;
                     if (m_vecGCGiven[k] && !Inside(result.GCRatio(), m_vecGCMin[k], m_vecGCMax[k])) {
                         passed = false;
+                        gcChanges = GCChangesNeeded(result, m_vecGCMin[k], m_vecGCMax[k]);
                         Trace("GC ratio out of bounds!", 4);
                     }
                     if (m_vecTmGiven[k]) {
@@ -378,6 +416,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         if (tm > 100.0) tm = 100.0;
                         if (!Inside(tm, m_vecTmMin[k], m_vecTmMax[k])) {
                             passed = false;
+                            otherFailed = true;
                             Trace("Tm out of bounds!", 4);
                         }
                     }
@@ -386,11 +425,13 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         const double dg = result.DeltaG(method, m_dNaConc, m_dMgConc, m_nSaltMethod);
                         if (!Inside(dg, m_vecDGMin[k], m_vecDGMax[k])) {
                             passed = false;
+                            otherFailed = true;
                             Trace("DeltaG out of bounds!", 4);
                         }
                     }
                     if (ForbiddenAcrossFivePrimeFold(*this, w, k)) {
                         passed = false;
+                        otherFailed = true;
                         Trace("(Sub)sequence is forbidden!", 4);
                     }
                     if (m_bNoShorties && ShortMemberStandsElsewhere(*this, w, k)) {
@@ -400,6 +441,8 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                     if (!passed) {
                         m_vecGuilty[k] = true;
                         failed = true;
+                        memberFailed = true;
+                        if (!otherFailed) vecChanges[k] = gcChanges;
                     }
                     vecPassed[k] = passed;
                 }
@@ -414,6 +457,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                                 !(reverse.Homology(entry, off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
                                 failed = true;
+                                memberFailed = true;
                                 vecPassed[k] = false;
                                 Trace("Homology out of bounds!", 4);
                                 break;
@@ -431,6 +475,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                                 !(reverse.Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
                                 failed = true;
+                                memberFailed = true;
                                 vecPassed[k] = false;
                                 Trace("Homology out of bounds!", 4);
                                 break;
@@ -442,64 +487,85 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             if (!failed) continue;
         }
 
-        // 10. Backtracking from step p.
-        if (++w.nBacktracks > m_nBacktrackBudget) {
-            Trace("Search budget exhausted!", 4);
-            return false;
-        }
-        for (uint32_t k = 0; k < m; ++k) vecMoving[k] = !(p >= 1 && MemberRests(w, k, p - 1));
-        for (uint32_t k = 0; k < m; ++k) {
-            if (m_vecGuilty[k]) {
-                m_vecFrozenUntil[k] = 0;
-                // The windows this member gave up on earlier ways back, while
-                // it was innocent and kept them, are free again; so are its
-                // tries at this step, resting or not.
-                const uint32_t first = w.vecMemberStart[k];
-                const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
-                for (uint32_t l = first; l < end; ++l) {
-                    for (uint32_t row = kept; row < T; ++row) {
-                        if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);
-                    }
-                    if (p < T) {
-                        for (int b = 0; b < 4; ++b) m_vecTested[b][l][p] = false;
-                    }
-                }
-            } else if (m_vecFrozenUntil[k] < p) {
-                m_vecFrozenUntil[k] = p;
-            }
-        }
-        // 10.3 Usage counts of reuse acceptance.
-        if (mode != 0 && !m_vecUsageCount.empty()) {
-            const bool bCore = p + 1 >= n && p < maxLen;
+        // 10. Backtracking from step p. A member that failed a check of its
+        // finished bases can pass only with other bases of its own; with a GC
+        // ratio that needs d letters changed, only when a base up to the d-th
+        // from its end changes, since d letters must be left to change. The
+        // steps after the one that placed that base (its last base when d is
+        // 1) cannot change the verdict, so they are all taken back at once,
+        // without a try of their other choices; that base then stays tried.
+        // Of several guilty members the latest such step counts, at which
+        // every one of them is bound to fail.
+        uint32_t backTo = p;
+        if (memberFailed) {
+            backTo = 0;
             for (uint32_t k = 0; k < m; ++k) {
-                if (!vecMoving[k] || !m_vecGuilty[k] || w.vecPos[k] == 0) continue;
-                const uint32_t row = w.vecPos[k] - 1;
-                const uint32_t first = w.vecMemberStart[k];
-                const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
-                    if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
-                    for (uint32_t node : {w.vecNode[l], m_vecComplement[w.vecNode[l]]}) {
-                        if (m_vecUsageCount[node] > 0) --m_vecUsageCount[node];
+                if (!m_vecGuilty[k]) continue;
+                const uint32_t changes = std::min(std::max(vecChanges[k], 1u), w.vecLengths[k]);
+                backTo = std::max(backTo, StepOfBase(w, k, w.vecLengths[k] - changes) + 1);
+            }
+            if (backTo == 0) backTo = p;
+        }
+        do {
+            if (++w.nBacktracks > m_nBacktrackBudget) {
+                Trace("Search budget exhausted!", 4);
+                m_bBudgetExhausted = true;
+                return false;
+            }
+            for (uint32_t k = 0; k < m; ++k) vecMoving[k] = !(p >= 1 && MemberRests(w, k, p - 1));
+            for (uint32_t k = 0; k < m; ++k) {
+                if (m_vecGuilty[k]) {
+                    m_vecFrozenUntil[k] = 0;
+                    // The windows this member gave up on earlier ways back, while
+                    // it was innocent and kept them, are free again; so are its
+                    // tries at this step, resting or not.
+                    const uint32_t first = w.vecMemberStart[k];
+                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                    const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
+                    for (uint32_t l = first; l < end; ++l) {
+                        for (uint32_t row = kept; row < T; ++row) {
+                            if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);
+                        }
+                        if (p < T) {
+                            for (int b = 0; b < 4; ++b) m_vecTested[b][l][p] = false;
+                        }
+                    }
+                } else if (m_vecFrozenUntil[k] < p) {
+                    m_vecFrozenUntil[k] = p;
+                }
+            }
+            // 10.3 Usage counts of reuse acceptance.
+            if (mode != 0 && !m_vecUsageCount.empty()) {
+                const bool bCore = p + 1 >= n && p < maxLen;
+                for (uint32_t k = 0; k < m; ++k) {
+                    if (!vecMoving[k] || !m_vecGuilty[k] || w.vecPos[k] == 0) continue;
+                    const uint32_t row = w.vecPos[k] - 1;
+                    const uint32_t first = w.vecMemberStart[k];
+                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+                    for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
+                        if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
+                        for (uint32_t node : {w.vecNode[l], m_vecComplement[w.vecNode[l]]}) {
+                            if (m_vecUsageCount[node] > 0) --m_vecUsageCount[node];
+                        }
                     }
                 }
             }
-        }
-        // 10.5
-        if (p == 0) return false;
-        // 10.6, 10.7
-        --p;
-        for (uint32_t k = 0; k < m; ++k) {
-            if (vecMoving[k]) --w.vecPos[k];
-        }
-        for (uint32_t l = 0; l < np; ++l) {
-            const uint32_t k = w.vecPathMember[l];
-            if (!vecMoving[k]) continue;
-            const uint32_t x = w.vecNodeStack[l].back();
-            w.vecNodeStack[l].pop_back();
-            w.vecNode[l] = w.vecNodeStack[l].back();
-            if (!m_vecGuilty[k]) m_vecTested[x & 3u][l][p] = false;
-        }
+            // 10.5
+            if (p == 0) return false;
+            // 10.6, 10.7
+            --p;
+            for (uint32_t k = 0; k < m; ++k) {
+                if (vecMoving[k]) --w.vecPos[k];
+            }
+            for (uint32_t l = 0; l < np; ++l) {
+                const uint32_t k = w.vecPathMember[l];
+                if (!vecMoving[k]) continue;
+                const uint32_t x = w.vecNodeStack[l].back();
+                w.vecNodeStack[l].pop_back();
+                w.vecNode[l] = w.vecNodeStack[l].back();
+                if (!m_vecGuilty[k]) m_vecTested[x & 3u][l][p] = false;
+            }
+        } while (p >= backTo);
     }
     return true;
 }

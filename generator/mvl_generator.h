@@ -160,6 +160,9 @@ public:
     // Steps taken back after which a common extension gives up, so that no
     // group can keep the search running without end.
     uint64_t m_nBacktrackBudget;
+    // Whether the last common extension gave up because it spent that
+    // budget, rather than finding that its group has no solution.
+    bool m_bBudgetExhausted;
     // The nodes that are their own reverse complement and are forbidden by a
     // switch or the base-strand GC window as well, indexed by their first
     // n / 2 letters (code >> n): the centre of a fold may be self-complementary,

@@ -158,7 +158,17 @@ def cases():
         Case("rna-masks", [S("f", "ccuugaa", rna=True), S("m1", "aagunnnnnnnu", rna=True),
                            S("m2", length=10, rna=True), S("d", "unnnnnnn")],
              [("f", "m1"), ("m1", "/m2"), ("m2", "d")], 4, forbidden=["uuuu"]),
+        gc_window_chain(6, 20, 10),
     ]
+
+
+def gc_window_chain(count, length, nb):
+    """count sequences of one length, each with GC_ratio [0.4;0.6], joined
+    one after another. Ten random texts of such a chain mostly keep the
+    design, so every run of modes 0 and 1 must generate it."""
+    seqs = [Seq("g%d" % i, length=length, gc=(0.4, 0.6)) for i in range(count)]
+    junctions = [("g%d" % i, "g%d" % (i + 1)) for i in range(count - 1)]
+    return Case("gc-window-chain-%d-%d-%d" % (count, length, nb), seqs, junctions, nb)
 
 
 def xy_case(case):
@@ -475,6 +485,8 @@ def main():
                 if not result:
                     if not error.startswith("failed to generate sequences "):
                         failures.append("%s: failed without saying why: %r" % (where, error))
+                    elif mode < 2 and case.name.startswith("gc-window-chain"):
+                        failures.append("%s: a feasible chain failed: %s" % (where, error))
                     continue
                 if mode < 2:
                     generated += 1

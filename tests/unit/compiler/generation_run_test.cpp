@@ -103,6 +103,37 @@ TEST(GenerationRun, StrategiesFormTheirGroups) {
     }
 }
 
+TEST(GenerationRun, GCWindowBeforeAnUnknownNeighbour) {
+    // CONCAT a, b; both 40 letters with GC_ratio [0.4;0.6] at n_b 12, one
+    // sequence a group: a is generated first, with eleven letters of b not
+    // known yet after it. A GC ratio out of its window must send the search
+    // back into a's own letters (seed 5 drew one at first).
+    MVLDescription d;
+    const uint32_t a = Unmasked(d, "a", 40);
+    const uint32_t b = Unmasked(d, "b", 40);
+    for (const uint32_t id : {a, b}) {
+        SequenceProperties& record = *d.m_vecSequenceDecls[id];
+        record.m_dGCMin = 0.4;
+        record.m_dGCMax = 0.6;
+        record.m_bGCGiven = true;
+    }
+    Concat(d, a, b);
+    design::Pool(d, 12);
+    for (int32_t seed = 4; seed <= 6; ++seed) {
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        ToolProperties options;
+        options.m_nRandomSeed = seed;
+        options.m_nGroupMode = 0;
+        compiler.SetOptions(options);
+        ASSERT_TRUE(compiler.Run()) << seed << ": " << compiler.m_strError;
+        for (const uint32_t id : {a, b}) {
+            const double gc = compiler.m_mapFixedSequences.at(id).GCRatio();
+            EXPECT_TRUE(gc >= 0.4 && gc <= 0.6) << seed << " " << gc;
+        }
+    }
+}
+
 TEST(GenerationRun, SeedsAndRefusals) {
     MVLDescription d;
     Masked(d, "a", "acgtta");

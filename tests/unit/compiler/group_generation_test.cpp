@@ -219,6 +219,35 @@ TEST(GroupGeneration, FailureNamesTheWholeGroup) {
     EXPECT_EQ(compiler.m_nGenerated, 0);
 }
 
+TEST(GroupGeneration, FailureSaysWhenTheSearchGaveUp) {
+    // b: eight letters of g and c only. The first texts drawn hardly ever
+    // are, so the search takes many steps back; with too small a budget it
+    // gives up and says so. A search that ends on its own, without a
+    // solution, says nothing of the kind (FailureNamesTheWholeGroup).
+    MVLDescription d;
+    const uint32_t a = Masked(d, "a", "acgtt");
+    const uint32_t b = Unmasked(d, "b", 8);
+    SequenceProperties& rb = *d.m_vecSequenceDecls[b];
+    rb.m_dGCMin = rb.m_dGCMax = 1.0;
+    rb.m_bGCGiven = true;
+    design::Pool(d, 4);
+    struct Row {
+        uint64_t budget;
+        bool generated;
+        const char* error;
+    };
+    for (const Row& row : {Row{5, false, "failed to generate sequences  b a: search budget exhausted"},
+                           Row{2000000, true, ""}}) {
+        SCOPED_TRACE(row.budget);
+        MVLCompiler compiler;
+        Prepare(compiler, d);
+        compiler.m_generator.m_nBacktrackBudget = row.budget;
+        EXPECT_EQ(compiler.GenerateSequenceGroup({b, a}), row.generated);
+        EXPECT_EQ(compiler.m_strError, row.error);
+        EXPECT_EQ(compiler.m_vecIsFixed[b], row.generated);
+    }
+}
+
 TEST(GroupGeneration, GeneratedTextKeepsItsMaskAndItsStrandsJoinThePool) {
     MVLDescription d;
     const uint32_t a = Masked(d, "A", "gggg");

@@ -141,8 +141,11 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     EXPECT_EQ(a.Extend(group, 4), 0u);
     ASSERT_EQ(a.pool.size(), 1u);
     EXPECT_EQ(a.extensions[0].bases, "nnn");
-    // A GC ratio that no strand of ten letters of this graph can reach: the
-    // search ends within its budget, and nothing of it stays marked.
+    EXPECT_FALSE(a.g.m_bBudgetExhausted);  // impossible from the first step
+    // A GC ratio that no strand of ten letters of this graph can reach (ten
+    // of g and c, with four pairs of strands of them): each failed GC check
+    // goes back as far as the letters that must change, so the search shows
+    // the group impossible within its budget, and nothing of it stays marked.
     Design b({"aaaa"});
     Group hard = Single(10, 3);
     b.g.SetGCGiven({true});
@@ -150,9 +153,127 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     b.g.m_nBacktrackBudget = 20000;
     b.g.m_nBaseStrandLength = 3;
     EXPECT_EQ(b.Extend(hard, 9), 0u);
+    EXPECT_FALSE(b.g.m_bBudgetExhausted);
     ASSERT_EQ(b.pool.size(), 1u);
     EXPECT_EQ(b.g.m_vecUsed.Count(), 2u);  // aaa and ttt of the pool
     EXPECT_EQ(b.g.m_vecGCMin, std::vector<double>({0.95}));
+    // No homology at all with a pool entry: every text of ten letters fails,
+    // but only a search through all of them could show it; the search gives
+    // up at its budget and tells so.
+    Design c({"acgt"});
+    c.g.m_dHomologyMax = 0.0;
+    c.g.m_nBacktrackBudget = 20000;
+    EXPECT_EQ(c.Extend(Single(10, 4), 9), 0u);
+    EXPECT_TRUE(c.g.m_bBudgetExhausted);
+    ASSERT_EQ(c.pool.size(), 1u);
+    // The next search, which fails without giving up, says so again.
+    Group unknown = Single(4, 3);
+    unknown.templates = {"nnun"};
+    EXPECT_EQ(c.Extend(unknown, 9), 0u);
+    EXPECT_FALSE(c.g.m_bBudgetExhausted);
+}
+
+// The walk of a group run directly, so that its steps taken back can be read.
+bool SearchDirectly(Design& d, const Group& group, int32_t seed, ExtensionWalk& walk) {
+    LoadIsolated(d.g, group);
+    d.g.SetRandomSeed(seed);
+    std::vector<Sequence> ext = Texts(group.templates), c5 = Texts(group.c5), c3 = Texts(group.c3);
+    d.g.CheckExtensionArguments(c5, ext, c3, group.groupStart, group.lengths, group.nb);
+    d.g.PrepareExtension(walk, c5, ext, c3, group.groupStart, group.lengths, group.nb, 0, 0);
+    return d.g.SearchExtension(walk);
+}
+
+TEST(ExtensionSearch, FailedMemberCheckGoesBackIntoTheMembersOwnLetters) {
+    // Members of 12 bases, each followed by a neighbour not known yet (n = 10:
+    // nine context steps of unknown letters). A member's GC, Tm, DeltaG and
+    // homology depend on its own bases alone, so a failed check must lead
+    // straight back to them: within a budget far below the 4^9 choices of
+    // the unknown letters every seed finds a member that passes, and most
+    // seeds need more than one try.
+    const std::string partner = "ggatccaagtca";
+    struct Row {
+        const char* check;
+        std::vector<uint32_t> lengths;
+        void (*set)(MVLGenerator&);
+        bool (*holds)(const Sequence&, const std::string&);
+    };
+    const Row rows[] = {
+        {"GC", {12},
+         [](MVLGenerator& g) {
+             g.SetGCGiven({true});
+             g.SetGCBounds({0.5}, {0.5});
+         },
+         [](const Sequence& s, const std::string&) { return s.GCRatio() == 0.5; }},
+        {"Tm", {12},
+         [](MVLGenerator& g) {
+             g.SetTmGiven({true});
+             g.SetTmBounds({34.0}, {36.0});
+         },
+         [](const Sequence& s, const std::string&) {
+             const double tm = s.Tm(5, 1e-9, 0.12, 0.0, 0.0, 3);
+             return tm >= 34.0 && tm <= 36.0;
+         }},
+        {"DeltaG", {12},
+         [](MVLGenerator& g) {
+             g.SetDGGiven({true});
+             g.SetDGBounds({-15.0}, {-13.0});
+         },
+         [](const Sequence& s, const std::string&) {
+             const double dg = s.DeltaG(5, 0.12, 0.0, 3);
+             return dg >= -15.0 && dg <= -13.0;
+         }},
+        {"homology", {12},
+         [](MVLGenerator& g) { g.m_dHomologyMax = 0.34; },
+         [](const Sequence& s, const std::string& other) {
+             return s.Homology(Dna(other), false, false) <= 0.34 &&
+                    s.ReverseComplement().Homology(Dna(other), false, false) <= 0.34;
+         }},
+        // The second of two members fails; the first keeps its bases.
+        {"GC of the second member", {12, 12},
+         [](MVLGenerator& g) {
+             g.SetGCGiven({false, true});
+             g.SetGCBounds({0.0, 0.5}, {1.0, 0.5});
+         },
+         [](const Sequence& s, const std::string&) { return s.GCRatio() == 0.5; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.check);
+        Group group = Apart(row.lengths, 10);
+        for (std::string& c3 : group.c3) c3 = std::string(10, 'n');
+        int retried = 0;
+        for (int32_t seed = 1; seed <= 12; ++seed) {
+            Design a({partner});
+            row.set(a.g);
+            a.g.m_nBacktrackBudget = 20000;
+            ExtensionWalk walk;
+            ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
+            EXPECT_FALSE(a.g.m_bBudgetExhausted);
+            if (walk.nBacktracks > 0) ++retried;
+            const Sequence& checked = walk.vecResult.back();
+            EXPECT_TRUE(row.holds(checked, partner)) << seed << " " << checked.bases;
+        }
+        EXPECT_GE(retried, 6);
+    }
+}
+
+TEST(ExtensionSearch, GCRatioFarOutOfItsWindowGoesBackToTheLettersThatMustChange) {
+    // 16 bases with a GC ratio of 0.7 to 0.8 (12 of g and c) before a
+    // neighbour not known yet (n = 8): a first draw near half g and c needs
+    // about four of its last bases changed, so no try of the last three alone
+    // can help. Going back that far at once, every seed succeeds within a
+    // budget that tries from the last base on would exceed.
+    Group group = Single(16, 8);
+    group.c3 = {"nnnnnnnn"};
+    for (int32_t seed = 1; seed <= 12; ++seed) {
+        Design a;
+        a.g.SetGCGiven({true});
+        a.g.SetGCBounds({0.7}, {0.8});
+        a.g.m_nBacktrackBudget = 10000;
+        ExtensionWalk walk;
+        ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
+        const double gc = walk.vecResult[0].GCRatio();
+        EXPECT_TRUE(gc >= 0.7 && gc <= 0.8) << walk.vecResult[0].bases;
+    }
 }
 
 TEST(ExtensionSearch, LetterWithoutBaseFailsAtOnce) {
