@@ -25,7 +25,7 @@
 //  2. Give every class that forms a group (two windows or more, or one
 //     self-complementary window) a slice of the occurrence array, the slices
 //     in order of first occurrence. Only these occurrences are ever stored,
-//     one number each; when they would take more than kChunkBytes, the
+//     one number each; when they would take more than the chunk size, the
 //     groups are taken in runs (chunks) of consecutive slices, each collected
 //     by its own scan of the pool and written before the next.
 //  3. Scan the pool again and store the place of every window of a group of
@@ -60,10 +60,6 @@ struct ComplementLetters {
     }
 };
 const ComplementLetters kComplements;
-
-// The occurrences stored at a time: beyond this, groups are collected and
-// written in chunks, each with a scan of the pool of its own.
-const size_t kChunkBytes = size_t(1) << 28;
 
 // Windows looked at together: their table lines are fetched before any of
 // them is used.
@@ -283,8 +279,9 @@ public:
             letters += s.bases.size();
         }
         unsigned stride = 0;
-        while (stride < 40 && (uint64_t(1) << stride) < longest) ++stride;
-        m_strided = stride + 32 < 64 && (uint64_t(pool.size()) << stride) <= limit;
+        while (stride < 63 && (uint64_t(1) << stride) < longest) ++stride;
+        // The last place used lies below pool.size() << stride.
+        m_strided = uint64_t(pool.size()) <= (limit >> stride);
         Index place = 0;
         for (size_t k = 0; k < pool.size(); ++k) {
             const std::string& bases = pool[k].bases;
@@ -437,7 +434,7 @@ Index NextGroupStart(const std::vector<uint64_t>& starts, Index from, Index limi
 
 template <typename Index>
 void AnalyzePass(const std::vector<Sequence>& pool, const PoolText<Index>& text, uint32_t nb,
-                 UniquenessTableWriter& table) {
+                 uint64_t chunkBytes, UniquenessTableWriter& table) {
     typedef Occurrence<Index> Row;
     const Index kNoGroup = ClassTable<Index>::kNoGroup;
     uint64_t windows = 0;
@@ -478,7 +475,8 @@ void AnalyzePass(const std::vector<Sequence>& pool, const PoolText<Index>& text,
     // 2. Slices in order of first occurrence, and the chunks that they form.
     // A class's value becomes the end of its slice; the slice is filled from
     // there downwards, so the value always tells which chunk it belongs to.
-    const Index chunkRows = static_cast<Index>(kChunkBytes / sizeof(Index));
+    const Index chunkRows =
+        static_cast<Index>(std::max<uint64_t>(1, std::min<uint64_t>(chunkBytes / sizeof(Index), kNoGroup)));
     std::vector<Index> chunkEnds;
     std::vector<uint64_t> groupStarts;
     Index total = 0;
@@ -612,13 +610,13 @@ void WriteEmptyStrands(const std::vector<Sequence>& pool, UniquenessTableWriter&
 
 template <typename Index>
 void AnalyzePasses(const std::vector<Sequence>& pool, uint32_t lower, uint32_t upper,
-                   uint64_t placeLimit, UniquenessTableWriter& table) {
+                   uint64_t placeLimit, uint64_t chunkBytes, UniquenessTableWriter& table) {
     const PoolText<Index> text(pool, placeLimit);
     for (uint32_t nb = lower; nb <= upper; ++nb) {
         if (nb == 0) {
             WriteEmptyStrands(pool, table);
         } else {
-            AnalyzePass<Index>(pool, text, nb, table);
+            AnalyzePass<Index>(pool, text, nb, chunkBytes, table);
         }
     }
 }
@@ -627,7 +625,8 @@ void AnalyzePasses(const std::vector<Sequence>& pool, uint32_t lower, uint32_t u
 
 bool AnalyzeUniqueness(const std::vector<std::string>& ids, const std::vector<Sequence>& pool,
                        std::FILE* out, const uint32_t& lower, const uint32_t& upper,
-                       const bool& separate, const bool& rtf, uint64_t narrowLimit) {
+                       const bool& separate, const bool& rtf,
+                       const UniquenessCheckLimits& limits) {
     if (upper < lower || lower > 16 || upper > 16) {
         PrintError("AnalyzeUniqueness(): Invalid parameters!", nullptr);
         return false;
@@ -639,10 +638,11 @@ bool AnalyzeUniqueness(const std::vector<std::string>& ids, const std::vector<Se
     // pool allows it.
     uint64_t letters = 0;
     for (const Sequence& s : pool) letters += s.bases.size();
-    if (letters < narrowLimit && pool.size() < narrowLimit) {
-        AnalyzePasses<uint32_t>(pool, lower, upper, narrowLimit, table);
+    const uint64_t narrow = std::min(limits.narrowPlaces, uint64_t(1) << 31);
+    if (letters < narrow && pool.size() < narrow) {
+        AnalyzePasses<uint32_t>(pool, lower, upper, narrow, limits.chunkBytes, table);
     } else {
-        AnalyzePasses<uint64_t>(pool, lower, upper, uint64_t(1) << 63, table);
+        AnalyzePasses<uint64_t>(pool, lower, upper, uint64_t(1) << 62, limits.chunkBytes, table);
     }
     table.WriteEnd();
     table.Flush();
