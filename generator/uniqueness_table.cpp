@@ -21,6 +21,12 @@ const size_t kBufferSize = size_t(1) << 18;
 // line end: fewer than this many bytes.
 const size_t kRowExtra = 96;
 
+// The fixed part of a row (n_b of at most two digits, three column
+// separators, at most 16 letters, escaped, and a frequency of at most 20
+// digits) fits this block, which is copied whole: one copy of known size.
+const size_t kFixedBlock = UniquenessTableWriter::kFixedCapacity;
+static_assert(2 + 3 * 5 + 2 * 16 + 20 <= kFixedBlock, "the fixed part of a row fits its block");
+
 const char kHeaderText[] = "Length\tBase strand\tFrequency\tSeq-No\tPos\tSequence\tself-comp\n";
 const char kHeaderRtf[] =
     "Length\\tab Base strand\\tab Frequency\\tab Seq-No\\tab Pos\\tab Sequence\\tab "
@@ -35,31 +41,36 @@ bool HoldsRtfSpecial(const char* text, size_t length) {
     return false;
 }
 
-// Decimal digits of value at p; returns the end.
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Decimal digits of value at p, written in place; returns the end.
 char* PutDigits(char* p, uint64_t value) {
-    static const char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char digits[20];
-    char* end = digits + sizeof(digits);
+    if (value < 10) {
+        *p = static_cast<char>('0' + value);
+        return p + 1;
+    }
+    if (value < 100) {
+        std::memcpy(p, kDigitPairs + 2 * value, 2);
+        return p + 2;
+    }
+    size_t n = 3;
+    for (uint64_t rest = value / 1000; rest != 0; rest /= 10) ++n;
+    char* const end = p + n;
     char* d = end;
     while (value >= 100) {
-        const unsigned pair = static_cast<unsigned>(value % 100) * 2;
+        d -= 2;
+        std::memcpy(d, kDigitPairs + 2 * (value % 100), 2);
         value /= 100;
-        *--d = kPairs[pair + 1];
-        *--d = kPairs[pair];
     }
     if (value >= 10) {
-        const unsigned pair = static_cast<unsigned>(value) * 2;
-        *--d = kPairs[pair + 1];
-        *--d = kPairs[pair];
+        std::memcpy(d - 2, kDigitPairs + 2 * value, 2);
     } else {
-        *--d = static_cast<char>('0' + value);
+        d[-1] = static_cast<char>('0' + value);
     }
-    const size_t n = static_cast<size_t>(end - d);
-    std::memcpy(p, d, n);
-    return p + n;
+    return end;
 }
 
 char* PutText(char* p, const char* text, size_t length) {
@@ -96,7 +107,9 @@ UniquenessTableWriter::UniquenessTableWriter(std::FILE* out, const std::vector<S
       m_vecBuffer(kBufferSize),
       m_used(0),
       m_nb(0),
-      m_self(false) {
+      m_self(false),
+      m_strandFixed(),
+      m_complementFixed() {
     if (m_rtf) {
         // Sequences of bases need no escaping; the few that would are found once.
         m_vecEscapeEntry.resize(pool.size());
@@ -132,16 +145,15 @@ void UniquenessTableWriter::BeginGroup(uint32_t nb, const char* strand, const ch
     char frequencyDigits[24];
     const size_t frequencyLength =
         static_cast<size_t>(PutDigits(frequencyDigits, frequency) - frequencyDigits);
-    auto build = [&](std::string& fixed, const char* letters) {
-        fixed.resize(nbDigits + 3 * tabLength + 2 * size_t(nb) + frequencyLength);
-        char* p = &fixed[0];
+    auto build = [&](FixedPart& fixed, const char* letters) {
+        char* p = fixed.text;
         p = PutText(p, numbers, nbDigits);
         p = PutText(p, tab, tabLength);
         p = m_rtf ? CopyRtfEscaped(p, letters, nb) : PutText(p, letters, nb);
         p = PutText(p, tab, tabLength);
         p = PutText(p, frequencyDigits, frequencyLength);
         p = PutText(p, tab, tabLength);
-        fixed.resize(static_cast<size_t>(p - fixed.data()));
+        fixed.length = static_cast<size_t>(p - fixed.text);
     };
     build(m_strandFixed, strand);
     if (!selfComplementary) build(m_complementFixed, complement);
@@ -173,19 +185,20 @@ bool UniquenessTableWriter::EscapeLetters(uint64_t sequence) const {
 
 void UniquenessTableWriter::WriteRow(bool complement, uint64_t sequence, uint64_t position,
                                      const char* letters, size_t length) {
-    const std::string& fixed = complement ? m_complementFixed : m_strandFixed;
+    const FixedPart& fixed = complement ? m_complementFixed : m_strandFixed;
     const bool yes = !complement && m_self;
     const std::string* label = nullptr;
     if (!m_vecLabels.empty() && sequence < m_vecLabels.size()) label = &m_vecLabels[sequence];
     const bool escapeLetters = m_rtf && EscapeLetters(sequence);
     const size_t labelBytes = label == nullptr ? 0 : label->size() * (m_rtf ? 2 : 1);
-    const size_t most = fixed.size() + labelBytes + length * (escapeLetters ? 2 : 1) + kRowExtra;
+    const size_t most = kFixedBlock + labelBytes + length * (escapeLetters ? 2 : 1) + kRowExtra;
     if (!Reserve(most)) {
         WriteLongRow(fixed, sequence, position, letters, length, escapeLetters, yes);
         return;
     }
     char* p = m_vecBuffer.data() + m_used;
-    p = PutText(p, fixed.data(), fixed.size());
+    std::memcpy(p, fixed.text, kFixedBlock);  // the bytes behind its length are written over
+    p += fixed.length;
     if (m_rtf) {
         p = label != nullptr ? CopyRtfEscaped(p, label->data(), label->size())
                              : PutDigits(p, sequence);
@@ -215,7 +228,7 @@ void UniquenessTableWriter::WriteRow(bool complement, uint64_t sequence, uint64_
     m_used = static_cast<size_t>(p - m_vecBuffer.data());
 }
 
-void UniquenessTableWriter::WriteLongRow(const std::string& fixed, uint64_t sequence,
+void UniquenessTableWriter::WriteLongRow(const FixedPart& fixed, uint64_t sequence,
                                          uint64_t position, const char* letters, size_t length,
                                          bool escapeLetters, bool yes) {
     char digits[24];
@@ -231,7 +244,7 @@ void UniquenessTableWriter::WriteLongRow(const std::string& fixed, uint64_t sequ
     };
     const char* tab = m_rtf ? "\\tab " : "\t";
     const size_t tabLength = m_rtf ? 5 : 1;
-    Append(fixed.data(), fixed.size());
+    Append(fixed.text, fixed.length);
     if (!m_vecLabels.empty() && sequence < m_vecLabels.size()) {
         AppendInputText(m_vecLabels[sequence].data(), m_vecLabels[sequence].size());
     } else {

@@ -75,6 +75,9 @@ struct UniquenessOccurrence {
 
 class UniquenessTableWriter {
 public:
+    // Room for the fixed part of a row, which is copied as one block.
+    static const size_t kFixedCapacity = 96;
+
     UniquenessTableWriter(std::FILE* out, const std::vector<Sequence>& pool,
                           const std::vector<std::string>& labels, bool rtf, bool separate);
     // The writer keeps references: temporaries would dangle.
@@ -121,7 +124,13 @@ public:
 
 private:
     // The row through Append, piece by piece, when it does not fit the buffer.
-    void WriteLongRow(const std::string& fixed, uint64_t sequence, uint64_t position,
+    // The fixed part of the current group's rows: length, strand, frequency
+    // and their column separators.
+    struct FixedPart {
+        char text[kFixedCapacity];
+        size_t length;
+    };
+    void WriteLongRow(const FixedPart& fixed, uint64_t sequence, uint64_t position,
                       const char* letters, size_t length, bool escapeLetters, bool yes);
     // Makes room for `length` more bytes; false when they cannot fit even in
     // an empty buffer, so that the caller writes piece by piece.
@@ -147,8 +156,8 @@ private:
     // fixed start of its strand rows and of its complement rows.
     uint32_t m_nb;
     bool m_self;
-    std::string m_strandFixed;
-    std::string m_complementFixed;
+    FixedPart m_strandFixed;
+    FixedPart m_complementFixed;
 };
 
 #endif

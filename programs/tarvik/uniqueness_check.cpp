@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -66,7 +67,7 @@ const ComplementLetters kComplements;
 const size_t kBatch = 128;
 
 // Rows whose letters are fetched ahead of the one being written.
-const size_t kAhead = 8;
+const size_t kAhead = 16;
 
 uint64_t Spread(uint32_t key) { return uint64_t(key) * 0x9E3779B97F4A7C15ull; }
 
@@ -264,14 +265,16 @@ private:
 // The places of the pool's letters: every letter has one, in pool order.
 // Where the pool allows it, sequence k's letters take the places from
 // k * 2^s on, with 2^s at least the longest sequence, so that a place tells
-// its sequence and position at once. Otherwise the sequences follow one
-// another as one text, and a place is traced back to its sequence through
-// buckets of about one sequence's length each.
+// its sequence and position at once; the letters are then copied to those
+// places of one array, so that a row's letters are found without a look-up
+// and take as few cache lines as they can. Otherwise the sequences follow
+// one another as one text, and a place is traced back to its sequence
+// through buckets of about one sequence's length each.
 template <typename Index>
 class PoolText {
 public:
     // limit: the first place that cannot be used.
-    PoolText(const std::vector<Sequence>& pool, uint64_t limit) : m_spans(pool.size() + 1) {
+    PoolText(const std::vector<Sequence>& pool, uint64_t limit) {
         uint64_t longest = 0;
         uint64_t letters = 0;
         for (const Sequence& s : pool) {
@@ -280,20 +283,31 @@ public:
         }
         unsigned stride = 0;
         while (stride < 63 && (uint64_t(1) << stride) < longest) ++stride;
-        // The last place used lies below pool.size() << stride.
-        m_strided = uint64_t(pool.size()) <= (limit >> stride);
+        // The last place used lies below pool.size() << stride; and the places
+        // between the sequences must not take much more room than the
+        // letters themselves (one long sequence among short ones).
+        const uint64_t places = uint64_t(pool.size()) << stride;
+        m_strided = uint64_t(pool.size()) <= (limit >> stride) &&
+                    places / 2 <= letters + (uint64_t(1) << 20);
+        if (m_strided) {
+            m_shift = stride;
+            m_lengths.reset(new LargeArray<Index>(pool.size()));
+            m_text.reset(new LargeArray<char>(static_cast<size_t>(uint64_t(pool.size()) << stride)));
+            for (size_t k = 0; k < pool.size(); ++k) {
+                const std::string& bases = pool[k].bases;
+                (*m_lengths)[k] = static_cast<Index>(bases.size());
+                if (!bases.empty()) std::memcpy(&(*m_text)[k << stride], bases.data(), bases.size());
+            }
+            return;
+        }
+        m_spans.reset(new LargeArray<Span>(pool.size() + 1));
         Index place = 0;
         for (size_t k = 0; k < pool.size(); ++k) {
             const std::string& bases = pool[k].bases;
-            if (m_strided) place = static_cast<Index>(uint64_t(k) << stride);
-            m_spans[k] = Span{place, static_cast<Index>(bases.size()), bases.data()};
+            (*m_spans)[k] = Span{place, static_cast<Index>(bases.size()), bases.data()};
             place += static_cast<Index>(bases.size());
         }
-        m_spans[pool.size()] = Span{static_cast<Index>(letters), 0, nullptr};
-        if (m_strided) {
-            m_shift = stride;
-            return;
-        }
+        (*m_spans)[pool.size()] = Span{place, 0, nullptr};
         const uint64_t average = pool.empty() ? 1 : std::max<uint64_t>(1, letters / pool.size());
         m_shift = 0;
         while (m_shift < 40 && (uint64_t(2) << m_shift) <= average) ++m_shift;
@@ -302,25 +316,32 @@ public:
         Index k = 0;
         for (size_t b = 0; b < buckets; ++b) {
             const uint64_t first = uint64_t(b) << m_shift;
-            while (k < pool.size() && m_spans[k + 1].start <= first) ++k;
+            while (k < pool.size() && (*m_spans)[k + 1].start <= first) ++k;
             m_vecBucket[b] = k;
         }
     }
 
-    Index Start(size_t k) const { return m_spans[k].start; }
-    const char* Letters(size_t k) const { return m_spans[k].letters; }
-    size_t Length(size_t k) const { return static_cast<size_t>(m_spans[k].length); }
+    Index Start(size_t k) const {
+        return m_strided ? static_cast<Index>(Index(k) << m_shift) : (*m_spans)[k].start;
+    }
+    const char* Letters(size_t k) const {
+        return m_strided ? m_text->data() + (k << m_shift) : (*m_spans)[k].letters;
+    }
+    size_t Length(size_t k) const {
+        return static_cast<size_t>(m_strided ? (*m_lengths)[k] : (*m_spans)[k].length);
+    }
 
     // The sequence that holds the letter at `place`: the last one starting
     // at or before it (empty sequences start where the next one does).
     size_t SequenceAt(Index place) const {
         if (m_strided) return static_cast<size_t>(place >> m_shift);
+        const LargeArray<Span>& spans = *m_spans;
         const size_t b = static_cast<size_t>(place >> m_shift);
         size_t low = m_vecBucket[b];
         size_t high = m_vecBucket[b + 1];
         while (low < high) {
             const size_t middle = low + (high - low + 1) / 2;
-            if (m_spans[middle].start <= place) {
+            if (spans[middle].start <= place) {
                 low = middle;
             } else {
                 high = middle - 1;
@@ -334,10 +355,13 @@ public:
         if (!m_strided) Prefetch(&m_vecBucket[place >> m_shift]);
     }
     void PrefetchSpan(Index place) const {
-        const Span* span =
-            &m_spans[m_strided ? static_cast<size_t>(place >> m_shift) : m_vecBucket[place >> m_shift]];
-        Prefetch(span);
-        if (!m_strided) Prefetch(span + 1);
+        if (m_strided) {
+            Prefetch(&(*m_lengths)[place >> m_shift]);
+        } else {
+            const Span* span = &(*m_spans)[m_vecBucket[place >> m_shift]];
+            Prefetch(span);
+            Prefetch(span + 1);
+        }
     }
     void PrefetchLetters(Index place) const {
         const size_t k = SequenceAt(place);
@@ -352,12 +376,15 @@ private:
         Index length;
         const char* letters;
     };
-    // One per sequence, then the end of the text.
-    LargeArray<Span> m_spans;
     bool m_strided = false;
     // Strided: log2 of the stride; else log2 of a bucket's length.
     unsigned m_shift = 0;
-    // Bucket b: the sequence holding place b << m_shift.
+    // Strided: the letters at their places, and every sequence's length.
+    std::unique_ptr<LargeArray<char>> m_text;
+    std::unique_ptr<LargeArray<Index>> m_lengths;
+    // One text: every sequence's place, length and letters, then the end of
+    // the text; bucket b holds the sequence with place b << m_shift.
+    std::unique_ptr<LargeArray<Span>> m_spans;
     std::vector<Index> m_vecBucket;
 };
 

@@ -19,7 +19,7 @@ struct UniquenessCheckLimits {
     uint64_t narrowPlaces = uint64_t(1) << 31;
     // The occurrences stored at a time; beyond this, groups are collected and
     // written in chunks, each with a scan of the pool of its own.
-    uint64_t chunkBytes = uint64_t(1) << 28;
+    uint64_t chunkBytes = uint64_t(3) << 26;
 };
 
 // For every n_b from lower to upper writes to `out` the groups of base strands
