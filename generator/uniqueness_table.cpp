@@ -1,5 +1,6 @@
 #include "generator/uniqueness_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -21,11 +22,12 @@ const size_t kBufferSize = size_t(1) << 18;
 // line end: fewer than this many bytes.
 const size_t kRowExtra = 96;
 
-// The fixed part of a row (n_b of at most two digits, three column
-// separators, at most 16 letters, escaped, and a frequency of at most 20
-// digits) fits this block, which is copied whole: one copy of known size.
-const size_t kFixedBlock = UniquenessTableWriter::kFixedCapacity;
-static_assert(2 + 3 * 5 + 2 * 16 + 20 <= kFixedBlock, "the fixed part of a row fits its block");
+// The fixed part of a row (n_b, three column separators, the strand's
+// letters, escaped, and the frequency) is copied as one block of this size,
+// a copy of known length, whenever it fits; it does for strands of up to 16
+// letters.
+const size_t kFixedBlock = 96;
+static_assert(10 + 3 * 5 + 2 * 16 + 20 <= kFixedBlock, "the fixed part of a row fits its block");
 
 const char kHeaderText[] = "Length\tBase strand\tFrequency\tSeq-No\tPos\tSequence\tself-comp\n";
 const char kHeaderRtf[] =
@@ -107,9 +109,7 @@ UniquenessTableWriter::UniquenessTableWriter(std::FILE* out, const std::vector<S
       m_vecBuffer(kBufferSize),
       m_used(0),
       m_nb(0),
-      m_self(false),
-      m_strandFixed(),
-      m_complementFixed() {
+      m_self(false) {
     if (m_rtf) {
         // Sequences of bases need no escaping; the few that would are found once.
         m_vecEscapeEntry.resize(pool.size());
@@ -145,15 +145,17 @@ void UniquenessTableWriter::BeginGroup(uint32_t nb, const char* strand, const ch
     char frequencyDigits[24];
     const size_t frequencyLength =
         static_cast<size_t>(PutDigits(frequencyDigits, frequency) - frequencyDigits);
+    const size_t most = nbDigits + 3 * tabLength + 2 * size_t(nb) + frequencyLength;
     auto build = [&](FixedPart& fixed, const char* letters) {
-        char* p = fixed.text;
+        if (fixed.text.size() < std::max(most, kFixedBlock)) fixed.text.resize(std::max(most, kFixedBlock));
+        char* p = fixed.text.data();
         p = PutText(p, numbers, nbDigits);
         p = PutText(p, tab, tabLength);
         p = m_rtf ? CopyRtfEscaped(p, letters, nb) : PutText(p, letters, nb);
         p = PutText(p, tab, tabLength);
         p = PutText(p, frequencyDigits, frequencyLength);
         p = PutText(p, tab, tabLength);
-        fixed.length = static_cast<size_t>(p - fixed.text);
+        fixed.length = static_cast<size_t>(p - fixed.text.data());
     };
     build(m_strandFixed, strand);
     if (!selfComplementary) build(m_complementFixed, complement);
@@ -191,13 +193,18 @@ void UniquenessTableWriter::WriteRow(bool complement, uint64_t sequence, uint64_
     if (!m_vecLabels.empty() && sequence < m_vecLabels.size()) label = &m_vecLabels[sequence];
     const bool escapeLetters = m_rtf && EscapeLetters(sequence);
     const size_t labelBytes = label == nullptr ? 0 : label->size() * (m_rtf ? 2 : 1);
-    const size_t most = kFixedBlock + labelBytes + length * (escapeLetters ? 2 : 1) + kRowExtra;
+    const size_t fixedBytes = std::max(fixed.length, kFixedBlock);
+    const size_t most = fixedBytes + labelBytes + length * (escapeLetters ? 2 : 1) + kRowExtra;
     if (!Reserve(most)) {
         WriteLongRow(fixed, sequence, position, letters, length, escapeLetters, yes);
         return;
     }
     char* p = m_vecBuffer.data() + m_used;
-    std::memcpy(p, fixed.text, kFixedBlock);  // the bytes behind its length are written over
+    if (fixed.length <= kFixedBlock) {
+        std::memcpy(p, fixed.text.data(), kFixedBlock);  // the bytes behind its length are written over
+    } else {
+        std::memcpy(p, fixed.text.data(), fixed.length);
+    }
     p += fixed.length;
     if (m_rtf) {
         p = label != nullptr ? CopyRtfEscaped(p, label->data(), label->size())
@@ -244,7 +251,7 @@ void UniquenessTableWriter::WriteLongRow(const FixedPart& fixed, uint64_t sequen
     };
     const char* tab = m_rtf ? "\\tab " : "\t";
     const size_t tabLength = m_rtf ? 5 : 1;
-    Append(fixed.text, fixed.length);
+    Append(fixed.text.data(), fixed.length);
     if (!m_vecLabels.empty() && sequence < m_vecLabels.size()) {
         AppendInputText(m_vecLabels[sequence].data(), m_vecLabels[sequence].size());
     } else {

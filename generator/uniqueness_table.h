@@ -75,9 +75,6 @@ struct UniquenessOccurrence {
 
 class UniquenessTableWriter {
 public:
-    // Room for the fixed part of a row, which is copied as one block.
-    static const size_t kFixedCapacity = 96;
-
     UniquenessTableWriter(std::FILE* out, const std::vector<Sequence>& pool,
                           const std::vector<std::string>& labels, bool rtf, bool separate);
     // The writer keeps references: temporaries would dangle.
@@ -127,8 +124,8 @@ private:
     // The fixed part of the current group's rows: length, strand, frequency
     // and their column separators.
     struct FixedPart {
-        char text[kFixedCapacity];
-        size_t length;
+        std::vector<char> text;  // at least one block long (see the writer)
+        size_t length = 0;
     };
     void WriteLongRow(const FixedPart& fixed, uint64_t sequence, uint64_t position,
                       const char* letters, size_t length, bool escapeLetters, bool yes);

@@ -17,8 +17,8 @@
 #include "sequence/console.h"
 
 // How one pass works. A strand and its reverse complement form a class, named
-// by the smaller of their two keys. An occurrence is the place of its first
-// letter in the pool read as one text (all sequences one behind the other).
+// by the smaller of their two keys. An occurrence is known by the place of
+// its first letter (PoolText below numbers the letters of the pool).
 //  1. Count the windows of every class, and note the classes in the order of
 //     their first window. (Where the counts live in a hash table, a first
 //     scan with a bit filter keeps out of it the many classes that occur only
