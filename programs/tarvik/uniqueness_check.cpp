@@ -263,13 +263,14 @@ private:
 };
 
 // The places of the pool's letters: every letter has one, in pool order.
-// Where the pool allows it, sequence k's letters take the places from
-// k * 2^s on, with 2^s at least the longest sequence, so that a place tells
-// its sequence and position at once; the letters are then copied to those
-// places of one array, so that a row's letters are found without a look-up
-// and take as few cache lines as they can. Otherwise the sequences follow
-// one another as one text, and a place is traced back to its sequence
-// through buckets of about one sequence's length each.
+// Where the pool allows it, sequence k has the slot of places from k * 2^s
+// on, 2^s being at least the longest sequence and its length's field, so
+// that a place tells its sequence and position at once: the slot holds the
+// sequence's length and then its letters, copied into one array, so that a
+// row's length and letters are found without a look-up and take as few
+// cache lines as they can. Otherwise the sequences follow one another as one
+// text, and a place is traced back to its sequence through buckets of about
+// one sequence's length each.
 template <typename Index>
 class PoolText {
 public:
@@ -282,7 +283,7 @@ public:
             letters += s.bases.size();
         }
         unsigned stride = 0;
-        while (stride < 63 && (uint64_t(1) << stride) < longest) ++stride;
+        while (stride < 63 && (uint64_t(1) << stride) < longest + kHead) ++stride;
         // The last place used lies below pool.size() << stride; and the places
         // between the sequences must not take much more room than the
         // letters themselves (one long sequence among short ones).
@@ -291,12 +292,12 @@ public:
                     places / 2 <= letters + (uint64_t(1) << 20);
         if (m_strided) {
             m_shift = stride;
-            m_lengths.reset(new LargeArray<Index>(pool.size()));
-            m_text.reset(new LargeArray<char>(static_cast<size_t>(uint64_t(pool.size()) << stride)));
+            m_text.reset(new LargeArray<char>(static_cast<size_t>(places)));
             for (size_t k = 0; k < pool.size(); ++k) {
                 const std::string& bases = pool[k].bases;
-                (*m_lengths)[k] = static_cast<Index>(bases.size());
-                if (!bases.empty()) std::memcpy(&(*m_text)[k << stride], bases.data(), bases.size());
+                const Index length = static_cast<Index>(bases.size());
+                std::memcpy(&(*m_text)[k << stride], &length, kHead);
+                if (length != 0) std::memcpy(&(*m_text)[(k << stride) + kHead], bases.data(), length);
             }
             return;
         }
@@ -322,13 +323,16 @@ public:
     }
 
     Index Start(size_t k) const {
-        return m_strided ? static_cast<Index>(Index(k) << m_shift) : (*m_spans)[k].start;
+        return m_strided ? static_cast<Index>((Index(k) << m_shift) + kHead) : (*m_spans)[k].start;
     }
     const char* Letters(size_t k) const {
-        return m_strided ? m_text->data() + (k << m_shift) : (*m_spans)[k].letters;
+        return m_strided ? m_text->data() + (k << m_shift) + kHead : (*m_spans)[k].letters;
     }
     size_t Length(size_t k) const {
-        return static_cast<size_t>(m_strided ? (*m_lengths)[k] : (*m_spans)[k].length);
+        if (!m_strided) return static_cast<size_t>((*m_spans)[k].length);
+        Index length;
+        std::memcpy(&length, m_text->data() + (k << m_shift), kHead);
+        return static_cast<size_t>(length);
     }
 
     // The sequence that holds the letter at `place`: the last one starting
@@ -355,15 +359,19 @@ public:
         if (!m_strided) Prefetch(&m_vecBucket[place >> m_shift]);
     }
     void PrefetchSpan(Index place) const {
-        if (m_strided) {
-            Prefetch(&(*m_lengths)[place >> m_shift]);
-        } else {
-            const Span* span = &(*m_spans)[m_vecBucket[place >> m_shift]];
-            Prefetch(span);
-            Prefetch(span + 1);
-        }
+        if (m_strided) return;
+        const Span* span = &(*m_spans)[m_vecBucket[place >> m_shift]];
+        Prefetch(span);
+        Prefetch(span + 1);
     }
     void PrefetchLetters(Index place) const {
+        if (m_strided) {
+            // The slot from its start: the length's field and the letters.
+            const char* slot = m_text->data() + ((place >> m_shift) << m_shift);
+            const size_t size = std::min<size_t>(size_t(1) << m_shift, 256);
+            for (size_t at = 0; at < size; at += 64) Prefetch(slot + at);
+            return;
+        }
         const size_t k = SequenceAt(place);
         const char* letters = Letters(k);
         const size_t length = Length(k);
@@ -371,6 +379,8 @@ public:
     }
 
 private:
+    // The field of a slot that holds the sequence's length.
+    static const size_t kHead = sizeof(Index);
     struct Span {
         Index start;
         Index length;
@@ -379,9 +389,8 @@ private:
     bool m_strided = false;
     // Strided: log2 of the stride; else log2 of a bucket's length.
     unsigned m_shift = 0;
-    // Strided: the letters at their places, and every sequence's length.
+    // Strided: the slots.
     std::unique_ptr<LargeArray<char>> m_text;
-    std::unique_ptr<LargeArray<Index>> m_lengths;
     // One text: every sequence's place, length and letters, then the end of
     // the text; bucket b holds the sequence with place b << m_shift.
     std::unique_ptr<LargeArray<Span>> m_spans;
@@ -397,17 +406,31 @@ struct WindowBatch {
     bool larger[kBatch];
     bool self[kBatch];
     Index place[kBatch];
+    Index* value[kBatch];  // for the caller's stages
     size_t size = 0;
 };
 
-// Calls visit(batch) for every run of up to kBatch windows of length nb
-// (at least 1) in pool order.
-template <typename Index, typename Visit>
+// Hands every run of up to kBatch windows of length nb (at least 1), in pool
+// order, through three stages, each a batch behind the one before, so that
+// what one stage asks the memory for has arrived when the next one needs
+// it: first(batch), then second(batch), then visit(batch).
+template <typename Index, typename First, typename Second, typename Visit>
 void ForEachBatch(const std::vector<Sequence>& pool, const PoolText<Index>& text, uint32_t nb,
-                  Visit visit) {
+                  First first, Second second, Visit visit) {
     const uint32_t mask = nb == 16 ? 0xFFFFFFFFu : (uint32_t(1) << (2 * nb)) - 1;
     const unsigned top = 2 * (nb - 1);
-    WindowBatch<Index> batch;
+    WindowBatch<Index> ring[3];
+    size_t filled = 0;
+    // Batch f has just been filled: it enters the first stage, the one
+    // before it the second, and the one before that is visited.
+    auto advance = [&]() {
+        first(ring[filled % 3]);
+        if (filled >= 1) second(ring[(filled - 1) % 3]);
+        if (filled >= 2) visit(ring[(filled - 2) % 3]);
+        ++filled;
+        ring[filled % 3].size = 0;
+    };
+    WindowBatch<Index>* batch = &ring[0];
     for (size_t k = 0; k < pool.size(); ++k) {
         const std::string& letters = pool[k].bases;
         const size_t length = letters.size();
@@ -421,19 +444,25 @@ void ForEachBatch(const std::vector<Sequence>& pool, const PoolText<Index>& text
             key = ((key << 2) | c) & mask;
             complement = (complement >> 2) | ((3u - c) << top);
             if (j + 1 < nb) continue;
-            const size_t i = batch.size++;
-            batch.name[i] = std::min(key, complement);
-            batch.larger[i] = key > complement;
-            batch.self[i] = key == complement;
-            batch.place[i] = start + static_cast<Index>(j + 1 - nb);
-            if (batch.size == kBatch) {
-                visit(batch);
-                batch.size = 0;
+            const size_t i = batch->size++;
+            batch->name[i] = std::min(key, complement);
+            batch->larger[i] = key > complement;
+            batch->self[i] = key == complement;
+            batch->place[i] = start + static_cast<Index>(j + 1 - nb);
+            if (batch->size == kBatch) {
+                advance();
+                batch = &ring[filled % 3];
             }
         }
     }
-    if (batch.size != 0) visit(batch);
+    if (batch->size != 0) advance();
+    if (filled >= 1) second(ring[(filled - 1) % 3]);
+    if (filled >= 2) visit(ring[(filled - 2) % 3]);
+    if (filled >= 1) visit(ring[(filled - 1) % 3]);
 }
+
+template <typename Index>
+void NoStage(WindowBatch<Index>&) {}
 
 // Place of an occurrence in the low bits; the top bit says that the window's
 // key is the larger of its class's two.
@@ -475,13 +504,18 @@ void AnalyzePass(const std::vector<Sequence>& pool, const PoolText<Index>& text,
         // Only classes that may occur twice need an exact count, and the
         // self-complementary ones, which form a group alone.
         SeenFilter seen(windows);
-        ForEachBatch(pool, text, nb, [&](const WindowBatch<Index>& batch) {
-            for (size_t i = 0; i < batch.size; ++i) seen.Prefetch(batch.name[i]);
-            for (size_t i = 0; i < batch.size; ++i) {
-                const uint32_t name = batch.name[i];
-                if (seen.TestAndSet(name) || batch.self[i]) classes.Insert(name);
-            }
-        });
+        ForEachBatch(
+            pool, text, nb,
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) seen.Prefetch(batch.name[i]);
+            },
+            NoStage<Index>,
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) {
+                    const uint32_t name = batch.name[i];
+                    if (seen.TestAndSet(name) || batch.self[i]) classes.Insert(name);
+                }
+            });
     }
 
     // 1. Count, and note the classes in order of first occurrence.
@@ -491,13 +525,18 @@ void AnalyzePass(const std::vector<Sequence>& pool, const PoolText<Index>& text,
     const uint64_t classBound =
         classes.Direct() ? ((uint64_t(1) << (2 * nb)) + (uint64_t(1) << nb)) / 2 : classes.Size();
     order.reserve(static_cast<size_t>(std::min({windows, classBound, uint64_t(1) << 24})));
-    ForEachBatch(pool, text, nb, [&](const WindowBatch<Index>& batch) {
-        for (size_t i = 0; i < batch.size; ++i) classes.Prefetch(batch.name[i]);
-        for (size_t i = 0; i < batch.size; ++i) {
-            Index* count = classes.Find(batch.name[i]);
-            if (count != nullptr && (*count)++ == 0) order.push_back(batch.name[i]);
-        }
-    });
+    ForEachBatch(
+        pool, text, nb,
+        [&](WindowBatch<Index>& batch) {
+            for (size_t i = 0; i < batch.size; ++i) classes.Prefetch(batch.name[i]);
+        },
+        NoStage<Index>,
+        [&](WindowBatch<Index>& batch) {
+            for (size_t i = 0; i < batch.size; ++i) {
+                Index* count = classes.Find(batch.name[i]);
+                if (count != nullptr && (*count)++ == 0) order.push_back(batch.name[i]);
+            }
+        });
 
     // 2. Slices in order of first occurrence, and the chunks that they form.
     // A class's value becomes the end of its slice; the slice is filled from
@@ -545,23 +584,29 @@ void AnalyzePass(const std::vector<Sequence>& pool, const PoolText<Index>& text,
     for (const Index high : chunkEnds) {
         // 3. Collect the occurrences of the chunk's groups: a class belongs
         // to the chunk while its value lies in (low, high].
-        Index* slot[kBatch];
-        ForEachBatch(pool, text, nb, [&](const WindowBatch<Index>& batch) {
-            for (size_t i = 0; i < batch.size; ++i) classes.Prefetch(batch.name[i]);
-            for (size_t i = 0; i < batch.size; ++i) {
-                slot[i] = classes.Find(batch.name[i]);
-                if (slot[i] != nullptr && *slot[i] > low && *slot[i] <= high) {
-                    PrefetchForWrite(&rows[static_cast<size_t>(*slot[i] - 1 - low)]);
+        ForEachBatch(
+            pool, text, nb,
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) classes.Prefetch(batch.name[i]);
+            },
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) {
+                    Index* value = classes.Find(batch.name[i]);
+                    batch.value[i] = value;
+                    if (value != nullptr && *value > low && *value <= high) {
+                        PrefetchForWrite(&rows[static_cast<size_t>(*value - 1 - low)]);
+                    }
                 }
-            }
-            for (size_t i = 0; i < batch.size; ++i) {
-                Index* value = slot[i];
-                if (value == nullptr || *value <= low || *value > high) continue;
-                --*value;
-                rows[static_cast<size_t>(*value - low)] =
-                    batch.place[i] | (batch.larger[i] ? Row::kLarger : 0);
-            }
-        });
+            },
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) {
+                    Index* value = batch.value[i];
+                    if (value == nullptr || *value <= low || *value > high) continue;
+                    --*value;
+                    rows[static_cast<size_t>(*value - low)] =
+                        batch.place[i] | (batch.larger[i] ? Row::kLarger : 0);
+                }
+            });
 
         // Slices were filled downwards: turn each into pool order.
         const Index count = high - low;

@@ -157,6 +157,16 @@ bool WholeRtfDocument(const std::string& rtf, std::string& text) {
     return depth == 0 && i + 2 == rtf.size() && rtf[i + 1] == '\n';
 }
 
+// The report of d in RTF, as tarvik -d -r asks for it.
+std::string RtfReport(const MVLDescription& d, std::string* thrown = nullptr) {
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    ToolProperties rtf;
+    rtf.m_bRtf = true;
+    compiler.SetOptions(rtf);
+    return Report(compiler, d, thrown);
+}
+
 TEST(PoolReport, RtfShowsBracesAndBackslashesOfNamesAsText) {
     // Names that the design language cannot spell, but the report must keep
     // as text whatever it is given.
@@ -165,12 +175,7 @@ TEST(PoolReport, RtfShowsBracesAndBackslashesOfNamesAsText) {
     const uint32_t b = Masked(d, "{\\b0", "gtacgt");
     Concat(d, a, b);
     design::Pool(d, 4);
-    MVLCompiler compiler;
-    compiler.SetDescription(&d);
-    ToolProperties rtf;
-    rtf.m_bRtf = true;
-    compiler.SetOptions(rtf);
-    const std::string written = Report(compiler, d);
+    const std::string written = RtfReport(d);
     EXPECT_NE(written.find("Seq 0 = x\\}\\}y = acgtac\\par\n"), std::string::npos) << written;
     EXPECT_NE(written.find("Seq 2 = x\\}\\}y - \\{\\\\b0 = tacgta\\par\n"), std::string::npos)
         << written;
@@ -187,13 +192,8 @@ TEST(PoolReport, RtfIsClosedWhenTheAnalysisRefusesTheLength) {
     const uint32_t b = Masked(d, "b", "gg");
     Concat(d, a, b);
     design::Pool(d, 17);
-    MVLCompiler compiler;
-    compiler.SetDescription(&d);
-    ToolProperties rtf;
-    rtf.m_bRtf = true;
-    compiler.SetOptions(rtf);
     std::string thrown;
-    const std::string written = Report(compiler, d, &thrown);
+    const std::string written = RtfReport(d, &thrown);
     EXPECT_EQ(thrown, "MVLGenerator::AnalyzeUniqueness(): Invalid parameter!");
     std::string text;
     EXPECT_TRUE(WholeRtfDocument(written, text)) << written;
