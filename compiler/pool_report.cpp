@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,24 @@ uint64_t DesignUnits(const MVLDescription& description) {
     return units;
 }
 
+// Ends an RTF report that a failure interrupts (a refused n_b, for one), so
+// that what was written is a whole document; the error line follows it.
+class RtfEndOnFailure {
+public:
+    RtfEndOnFailure(FILE* out, bool rtf)
+        : m_out(out), m_rtf(rtf), m_nExceptions(std::uncaught_exceptions()) {}
+    ~RtfEndOnFailure() {
+        if (m_rtf && std::uncaught_exceptions() > m_nExceptions) std::fputs(kRtfReportEnd, m_out);
+    }
+    RtfEndOnFailure(const RtfEndOnFailure&) = delete;
+    RtfEndOnFailure& operator=(const RtfEndOnFailure&) = delete;
+
+private:
+    FILE* m_out;
+    bool m_rtf;
+    int m_nExceptions;
+};
+
 // The entries of the analysis pool, one per numbered line.
 struct AnalysisPool {
     std::vector<Sequence> sequences;
@@ -107,6 +126,7 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
     const char* const lineEnd = rtf ? "\\par\n" : "\n";
 
     if (rtf) std::fputs(kRtfReportProlog, out);
+    const RtfEndOnFailure rtfEnd(out, rtf);
     std::fputs(rtf ? "Sequence pool:\\par\n"
                      "==============\\par\n"
                      "/ marks a complementary sequence,\\par\n"
@@ -128,9 +148,11 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
     };
 
     AnalysisPool pool;
+    // In RTF, names and letters are text: their {, } and \ are escaped.
     auto writeLine = [&](std::string label, std::string strand, std::vector<uint32_t> origins) {
-        std::fprintf(out, "Seq %zu = %s = %s%s", pool.sequences.size(), label.c_str(),
-                     strand.c_str(), lineEnd);
+        std::fprintf(out, "Seq %zu = %s = %s%s", pool.sequences.size(),
+                     (rtf ? RtfEscaped(label) : label).c_str(),
+                     (rtf ? RtfEscaped(strand) : strand).c_str(), lineEnd);
         pool.sequences.emplace_back(strand, 0);
         pool.labels.push_back(std::move(label));
         pool.origins.push_back(std::move(origins));

@@ -198,7 +198,9 @@ int RunPlainPool(const Options& options) {
     // The report reads the bounds as unsigned, so a negative one is refused.
     const uint32_t lower = static_cast<uint32_t>(options.lower);
     const uint32_t upper = static_cast<uint32_t>(options.upper);
-    AnalyzeUniqueness(vecID, vecSeq, stdout, lower, upper, options.separate, options.rtf);
+    // Refused bounds are a failure like any other.
+    if (!AnalyzeUniqueness(vecID, vecSeq, stdout, lower, upper, options.separate, options.rtf))
+        return 1;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError("could not write output", nullptr);
         return 1;

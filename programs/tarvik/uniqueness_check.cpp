@@ -2,27 +2,41 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "generator/base_strand_tables.h"
-#include "generator/mvl_generator.h"
 #include "generator/uniqueness_table.h"
 #include "sequence/console.h"
 
 // How one pass works. A strand and its reverse complement form a class, named
-// by the smaller of their two keys. The pool is scanned twice (three times
-// where the counts live in a hash table: a first scan with a bit filter keeps
-// out of the table the many classes that occur only once):
-//  1. count the windows of every class, and note the classes in the order of
-//     their first window;
-//  2. for the classes that form a group (two windows or more, or one
-//     self-complementary window), collect the windows into one flat array:
-//     each group owns a slice; windows of the strand that occurred first fill
-//     it from the front, windows of its reverse complement from the back.
-// Groups are then written in the order of their first window. This gives the
-// groups, rows and frequencies of counting every strand on its own and
-// pairing it with its complement afterwards, at a cost linear in the pool.
+// by the smaller of their two keys. An occurrence is known by the place of
+// its first letter (PoolText below numbers the letters of the pool).
+//  1. Count the windows of every class, and note the classes in the order of
+//     their first window. (Where the counts live in a hash table, a first
+//     scan with a bit filter keeps out of it the many classes that occur only
+//     once.)
+//  2. Give every class that forms a group (two windows or more, or one
+//     self-complementary window) a slice of the occurrence array, the slices
+//     in order of first occurrence. Only these occurrences are ever stored,
+//     one number each; when they would take more than the chunk size, the
+//     groups are taken in runs (chunks) of consecutive slices, each collected
+//     by its own scan of the pool and written before the next.
+//  3. Scan the pool again and store the place of every window of a group of
+//     the chunk in its slice, marked with whether it is the class's smaller
+//     key or the other one. Then write the groups in order: for each, the
+//     occurrences marked like its first one (its strand), then the others
+//     (the reverse complement).
+// This gives the groups, rows and frequencies of counting every strand on its
+// own and pairing it with its complement afterwards, at a cost linear in the
+// pool and the report.
 
 namespace {
 
@@ -48,8 +62,12 @@ struct ComplementLetters {
 };
 const ComplementLetters kComplements;
 
-// Value of a class that forms no group.
-const uint32_t kNoGroup = 0xFFFFFFFFu;
+// Windows looked at together: their table lines are fetched before any of
+// them is used.
+const size_t kBatch = 128;
+
+// Rows whose letters are fetched ahead of the one being written.
+const size_t kAhead = 16;
 
 uint64_t Spread(uint32_t key) { return uint64_t(key) * 0x9E3779B97F4A7C15ull; }
 
@@ -61,27 +79,94 @@ void Prefetch(const void* address) {
 #endif
 }
 
-// Class key -> a 32-bit value (first the window count, then the group number
-// + 1 or kNoGroup). Where 4^n_b is small against the pool, a plain array
-// indexed by the key holds every class (allocated zeroed by calloc, so pages
-// that no key reaches cost nothing). Above that, an open-addressing hash
-// table holds only the classes inserted as candidates.
+void PrefetchForWrite(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 1);
+#else
+    (void)address;
+#endif
+}
+
+uint32_t KeyOf(const char* letters, uint32_t nb) {
+    uint32_t key = 0;
+    for (uint32_t n = 0; n < nb; ++n) {
+        key = (key << 2) | kCodes.code[static_cast<unsigned char>(letters[n])];
+    }
+    return key;
+}
+
+bool SelfComplementary(uint32_t key, uint32_t nb) { return key == ReverseComplementCode(key, nb); }
+
+// A zero-filled array for the large tables that a pass reads and writes at
+// random. On Linux it asks for large pages: with small ones, most of those
+// look-ups would also miss the address translation cache.
+template <typename T>
+class LargeArray {
+public:
+    explicit LargeArray(size_t count) : m_count(count) {
+        if (count == 0) return;
+        if (count > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_alloc();
+        const size_t bytes = count * sizeof(T);
+#if defined(__linux__)
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        madvise(memory, bytes, MADV_HUGEPAGE);  // a request only; small pages work too
+        m_data = static_cast<T*>(memory);
+#else
+        m_data = static_cast<T*>(std::calloc(count, sizeof(T)));
+        if (m_data == nullptr) throw std::bad_alloc();
+#endif
+    }
+    ~LargeArray() {
+        if (m_data == nullptr) return;
+#if defined(__linux__)
+        munmap(m_data, m_count * sizeof(T));
+#else
+        std::free(m_data);
+#endif
+    }
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+
+private:
+    T* m_data = nullptr;
+    size_t m_count;
+};
+
+// Index: the unsigned type of places, counts and slice positions, uint32_t
+// for pools below 2^31 letters, uint64_t above.
+
+// Class key -> a value (first the window count, then the end of the class's
+// slice, counting down while it is filled, or kNoGroup). Where 4^n_b is small
+// against the pool, a plain array indexed by the key holds every class
+// (zero-filled by the system, so pages that no key reaches cost nothing).
+// Above that, an open-addressing hash table holds only the classes inserted
+// as candidates.
+template <typename Index>
 class ClassTable {
 public:
+    static const Index kNoGroup = std::numeric_limits<Index>::max();
+
     ClassTable(uint32_t nb, uint64_t windows) {
         const uint64_t keys = uint64_t(1) << (2 * nb);
         if (nb <= 11 || keys <= 4 * windows) {
-            m_direct = static_cast<uint32_t*>(std::calloc(keys, sizeof(uint32_t)));
-            if (m_direct == nullptr) throw std::bad_alloc();
+            m_vecDirect.reset(new LargeArray<Index>(static_cast<size_t>(keys)));
+            m_direct = m_vecDirect->data();
         } else {
             Resize(1024);
         }
     }
-    ~ClassTable() { std::free(m_direct); }
     ClassTable(const ClassTable&) = delete;
     ClassTable& operator=(const ClassTable&) = delete;
 
     bool Direct() const { return m_direct != nullptr; }
+    // Hash mode: the number of classes inserted.
+    uint64_t Size() const { return m_size; }
 
     // Hash mode: adds the class with value 0 unless it is there already.
     void Insert(uint32_t key) {
@@ -95,7 +180,7 @@ public:
     }
 
     // The value of a class; null when the hash table does not hold it.
-    uint32_t* Find(uint32_t key) {
+    Index* Find(uint32_t key) {
         if (m_direct != nullptr) return m_direct + key;
         uint64_t i = Home(key);
         for (;;) {
@@ -117,7 +202,7 @@ public:
 private:
     struct Slot {
         uint32_t key;
-        uint32_t value;
+        Index value;
     };
     // No class is named by this key: the class of all-t strands of length
     // 16 is named by the key of its complement, all a, which is 0.
@@ -142,7 +227,8 @@ private:
         }
     }
 
-    uint32_t* m_direct = nullptr;
+    std::unique_ptr<LargeArray<Index>> m_vecDirect;
+    Index* m_direct = nullptr;
     std::vector<Slot> m_vecSlots;
     uint64_t m_mask = 0;
     unsigned m_shift = 64;
@@ -176,161 +262,461 @@ private:
     unsigned m_shift = 64;
 };
 
-// A group's slice of the occurrence array: [offset, next group's offset).
-struct Group {
-    uint32_t offset;
-    uint32_t front;  // windows of the first strand, from the front
-    uint32_t back;   // windows of its reverse complement, from the back
-    uint32_t key;    // key of the first strand
+// The places of the pool's letters: every letter has one, in pool order.
+// Where the pool allows it, sequence k has the slot of places from k * 2^s
+// on, 2^s being at least the longest sequence and its length's field, so
+// that a place tells its sequence and position at once: the slot holds the
+// sequence's length and then its letters, copied into one array, so that a
+// row's length and letters are found without a look-up and take as few
+// cache lines as they can. Otherwise the sequences follow one another as one
+// text, and a place is traced back to its sequence through buckets of about
+// one sequence's length each.
+template <typename Index>
+class PoolText {
+public:
+    // limit: the first place that cannot be used.
+    PoolText(const std::vector<Sequence>& pool, uint64_t limit) {
+        uint64_t longest = 0;
+        uint64_t letters = 0;
+        for (const Sequence& s : pool) {
+            longest = std::max<uint64_t>(longest, s.bases.size());
+            letters += s.bases.size();
+        }
+        unsigned stride = 0;
+        while (stride < 63 && (uint64_t(1) << stride) < longest + kHead) ++stride;
+        // The last place used lies below pool.size() << stride; and the places
+        // between the sequences must not take much more room than the
+        // letters themselves (one long sequence among short ones).
+        const uint64_t places = uint64_t(pool.size()) << stride;
+        m_strided = uint64_t(pool.size()) <= (limit >> stride) &&
+                    places / 2 <= letters + (uint64_t(1) << 20);
+        if (m_strided) {
+            m_shift = stride;
+            m_text.reset(new LargeArray<char>(static_cast<size_t>(places)));
+            for (size_t k = 0; k < pool.size(); ++k) {
+                const std::string& bases = pool[k].bases;
+                const Index length = static_cast<Index>(bases.size());
+                std::memcpy(&(*m_text)[k << stride], &length, kHead);
+                if (length != 0) std::memcpy(&(*m_text)[(k << stride) + kHead], bases.data(), length);
+            }
+            return;
+        }
+        m_spans.reset(new LargeArray<Span>(pool.size() + 1));
+        Index place = 0;
+        for (size_t k = 0; k < pool.size(); ++k) {
+            const std::string& bases = pool[k].bases;
+            (*m_spans)[k] = Span{place, static_cast<Index>(bases.size()), bases.data()};
+            place += static_cast<Index>(bases.size());
+        }
+        (*m_spans)[pool.size()] = Span{place, 0, nullptr};
+        const uint64_t average = pool.empty() ? 1 : std::max<uint64_t>(1, letters / pool.size());
+        m_shift = 0;
+        while (m_shift < 40 && (uint64_t(2) << m_shift) <= average) ++m_shift;
+        const size_t buckets = static_cast<size_t>(letters >> m_shift) + 2;
+        m_vecBucket.resize(buckets);
+        Index k = 0;
+        for (size_t b = 0; b < buckets; ++b) {
+            const uint64_t first = uint64_t(b) << m_shift;
+            while (k < pool.size() && (*m_spans)[k + 1].start <= first) ++k;
+            m_vecBucket[b] = k;
+        }
+    }
+
+    Index Start(size_t k) const {
+        return m_strided ? static_cast<Index>((Index(k) << m_shift) + kHead) : (*m_spans)[k].start;
+    }
+    const char* Letters(size_t k) const {
+        return m_strided ? m_text->data() + (k << m_shift) + kHead : (*m_spans)[k].letters;
+    }
+    size_t Length(size_t k) const {
+        if (!m_strided) return static_cast<size_t>((*m_spans)[k].length);
+        Index length;
+        std::memcpy(&length, m_text->data() + (k << m_shift), kHead);
+        return static_cast<size_t>(length);
+    }
+
+    // The sequence that holds the letter at `place`: the last one starting
+    // at or before it (empty sequences start where the next one does).
+    size_t SequenceAt(Index place) const {
+        if (m_strided) return static_cast<size_t>(place >> m_shift);
+        const LargeArray<Span>& spans = *m_spans;
+        const size_t b = static_cast<size_t>(place >> m_shift);
+        size_t low = m_vecBucket[b];
+        size_t high = m_vecBucket[b + 1];
+        while (low < high) {
+            const size_t middle = low + (high - low + 1) / 2;
+            if (spans[middle].start <= place) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        return low;
+    }
+
+    // The steps of a look-up, each fetched ahead of the next.
+    void PrefetchBucket(Index place) const {
+        if (!m_strided) Prefetch(&m_vecBucket[place >> m_shift]);
+    }
+    void PrefetchSpan(Index place) const {
+        if (m_strided) return;
+        const Span* span = &(*m_spans)[m_vecBucket[place >> m_shift]];
+        Prefetch(span);
+        Prefetch(span + 1);
+    }
+    void PrefetchLetters(Index place) const {
+        if (m_strided) {
+            // The slot from its start: the length's field and the letters.
+            const char* slot = m_text->data() + ((place >> m_shift) << m_shift);
+            const size_t size = std::min<size_t>(size_t(1) << m_shift, 256);
+            for (size_t at = 0; at < size; at += 64) Prefetch(slot + at);
+            return;
+        }
+        const size_t k = SequenceAt(place);
+        const char* letters = Letters(k);
+        const size_t length = Length(k);
+        for (size_t at = 0; at < length && at < 256; at += 64) Prefetch(letters + at);
+    }
+
+private:
+    // The field of a slot that holds the sequence's length.
+    static const size_t kHead = sizeof(Index);
+    struct Span {
+        Index start;
+        Index length;
+        const char* letters;
+    };
+    bool m_strided = false;
+    // Strided: log2 of the stride; else log2 of a bucket's length.
+    unsigned m_shift = 0;
+    // Strided: the slots.
+    std::unique_ptr<LargeArray<char>> m_text;
+    // One text: every sequence's place, length and letters, then the end of
+    // the text; bucket b holds the sequence with place b << m_shift.
+    std::unique_ptr<LargeArray<Span>> m_spans;
+    std::vector<Index> m_vecBucket;
 };
 
-// Calls visit(key, complementKey, sequence, position) for every window of
-// length nb in pool order, and prefetch(class) for the window some steps
-// ahead, so that table lines arrive before they are needed.
-template <typename Fetch, typename Visit>
-void ForEachWindow(const std::vector<Sequence>& pool, uint32_t nb, Fetch prefetch, Visit visit) {
+// Windows of the pool taken together: the class of each, whether its key is
+// the larger of the two (the class is named by the complement's key) or both
+// are the same (a self-complementary window), and its place.
+template <typename Index>
+struct WindowBatch {
+    uint32_t name[kBatch];
+    bool larger[kBatch];
+    bool self[kBatch];
+    Index place[kBatch];
+    Index* value[kBatch];  // for the caller's stages
+    size_t size = 0;
+};
+
+// Hands every run of up to kBatch windows of length nb (at least 1), in pool
+// order, through three stages, each a batch behind the one before, so that
+// what one stage asks the memory for has arrived when the next one needs
+// it: first(batch), then second(batch), then visit(batch).
+template <typename Index, typename First, typename Second, typename Visit>
+void ForEachBatch(const std::vector<Sequence>& pool, const PoolText<Index>& text, uint32_t nb,
+                  First first, Second second, Visit visit) {
     const uint32_t mask = nb == 16 ? 0xFFFFFFFFu : (uint32_t(1) << (2 * nb)) - 1;
-    const unsigned top = nb == 0 ? 0 : 2 * (nb - 1);
-    const uint32_t ahead = 24;
-    for (uint32_t k = 0; k < pool.size(); ++k) {
+    const unsigned top = 2 * (nb - 1);
+    WindowBatch<Index> ring[3];
+    size_t filled = 0;
+    // Batch f has just been filled: it enters the first stage, the one
+    // before it the second, and the one before that is visited.
+    auto advance = [&]() {
+        first(ring[filled % 3]);
+        if (filled >= 1) second(ring[(filled - 1) % 3]);
+        if (filled >= 2) visit(ring[(filled - 2) % 3]);
+        ++filled;
+        ring[filled % 3].size = 0;
+    };
+    WindowBatch<Index>* batch = &ring[0];
+    for (size_t k = 0; k < pool.size(); ++k) {
         const std::string& letters = pool[k].bases;
         const size_t length = letters.size();
         if (length < nb) continue;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(letters.data());
-        const uint32_t last = static_cast<uint32_t>(length - nb);
-        uint32_t key = MVLGenerator::EncodeBaseStrand(pool[k].SubSequence(0, nb));
-        uint32_t complement = ReverseComplementCode(key, nb);
-        // The keys of the window `ahead` steps further on.
-        uint32_t probe = key;
-        uint32_t probeComplement = complement;
-        for (uint32_t j = 0; j < ahead && j < last; ++j) {
-            const uint32_t c = kCodes.code[p[j + nb]];
-            probe = ((probe << 2) | c) & mask;
-            if (nb != 0) probeComplement = (probeComplement >> 2) | ((3u - c) << top);
-            prefetch(std::min(probe, probeComplement));
-        }
-        for (uint32_t j = 0;; ++j) {
-            if (j + ahead < last) {
-                const uint32_t c = kCodes.code[p[j + ahead + nb]];
-                probe = ((probe << 2) | c) & mask;
-                if (nb != 0) probeComplement = (probeComplement >> 2) | ((3u - c) << top);
-                prefetch(std::min(probe, probeComplement));
-            }
-            visit(key, complement, k, j);
-            if (j == last) break;
-            if (nb != 0) {
-                const uint32_t c = kCodes.code[p[j + nb]];
-                key = ((key << 2) | c) & mask;
-                complement = (complement >> 2) | ((3u - c) << top);
+        const Index start = text.Start(k);
+        uint32_t key = 0;
+        uint32_t complement = 0;
+        for (size_t j = 0; j < length; ++j) {
+            const uint32_t c = kCodes.code[p[j]];
+            key = ((key << 2) | c) & mask;
+            complement = (complement >> 2) | ((3u - c) << top);
+            if (j + 1 < nb) continue;
+            const size_t i = batch->size++;
+            batch->name[i] = std::min(key, complement);
+            batch->larger[i] = key > complement;
+            batch->self[i] = key == complement;
+            batch->place[i] = start + static_cast<Index>(j + 1 - nb);
+            if (batch->size == kBatch) {
+                advance();
+                batch = &ring[filled % 3];
             }
         }
     }
+    if (batch->size != 0) advance();
+    if (filled >= 1) second(ring[(filled - 1) % 3]);
+    if (filled >= 2) visit(ring[(filled - 2) % 3]);
+    if (filled >= 1) visit(ring[(filled - 1) % 3]);
 }
 
-void AnalyzePass(const std::vector<Sequence>& pool, uint32_t nb, UniquenessTableWriter& table) {
+template <typename Index>
+void NoStage(WindowBatch<Index>&) {}
+
+// Place of an occurrence in the low bits; the top bit says that the window's
+// key is the larger of its class's two.
+template <typename Index>
+struct Occurrence {
+    static const Index kLarger = Index(1) << (sizeof(Index) * 8 - 1);
+    static Index Place(Index row) { return row & ~kLarger; }
+};
+
+// The first group starting after `from` and before `limit` in the bit set of
+// group starts, or limit.
+template <typename Index>
+Index NextGroupStart(const std::vector<uint64_t>& starts, Index from, Index limit) {
+    Index at = from + 1;
+    while (at < limit) {
+        const uint64_t word = starts[static_cast<size_t>(at >> 6)] >> (at & 63);
+        if (word != 0) {
+            at += static_cast<Index>(__builtin_ctzll(word));
+            return std::min(at, limit);
+        }
+        at = (at | 63) + 1;
+    }
+    return limit;
+}
+
+template <typename Index>
+void AnalyzePass(const std::vector<Sequence>& pool, const PoolText<Index>& text, uint32_t nb,
+                 uint64_t chunkBytes, UniquenessTableWriter& table) {
+    typedef Occurrence<Index> Row;
+    const Index kNoGroup = ClassTable<Index>::kNoGroup;
     uint64_t windows = 0;
     for (const Sequence& s : pool) {
         if (s.bases.size() >= nb) windows += s.bases.size() - nb + 1;
     }
     if (windows == 0) return;
-    ClassTable classes(nb, windows);
-    auto fetchClass = [&classes](uint32_t name) { classes.Prefetch(name); };
+    ClassTable<Index> classes(nb, windows);
 
     if (!classes.Direct()) {
         // Only classes that may occur twice need an exact count, and the
         // self-complementary ones, which form a group alone.
         SeenFilter seen(windows);
-        ForEachWindow(
-            pool, nb, [&seen](uint32_t name) { seen.Prefetch(name); },
-            [&](uint32_t key, uint32_t complement, uint32_t, uint32_t) {
-                const uint32_t name = std::min(key, complement);
-                if (seen.TestAndSet(name) || key == complement) classes.Insert(name);
+        ForEachBatch(
+            pool, text, nb,
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) seen.Prefetch(batch.name[i]);
+            },
+            NoStage<Index>,
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) {
+                    const uint32_t name = batch.name[i];
+                    if (seen.TestAndSet(name) || batch.self[i]) classes.Insert(name);
+                }
             });
     }
 
-    // 1. Count, and note the classes in order of first occurrence. The
-    // reservations cost only the pages that are used.
+    // 1. Count, and note the classes in order of first occurrence.
+    // (The reservation is bounded, so that a huge pool does not claim more
+    // address space than it will use.)
     std::vector<uint32_t> order;
-    order.reserve(windows);
-    ForEachWindow(pool, nb, fetchClass,
-                  [&](uint32_t key, uint32_t complement, uint32_t, uint32_t) {
-                      const uint32_t name = std::min(key, complement);
-                      uint32_t* count = classes.Find(name);
-                      if (count != nullptr && (*count)++ == 0) order.push_back(name);
-                  });
+    const uint64_t classBound =
+        classes.Direct() ? ((uint64_t(1) << (2 * nb)) + (uint64_t(1) << nb)) / 2 : classes.Size();
+    order.reserve(static_cast<size_t>(std::min({windows, classBound, uint64_t(1) << 24})));
+    ForEachBatch(
+        pool, text, nb,
+        [&](WindowBatch<Index>& batch) {
+            for (size_t i = 0; i < batch.size; ++i) classes.Prefetch(batch.name[i]);
+        },
+        NoStage<Index>,
+        [&](WindowBatch<Index>& batch) {
+            for (size_t i = 0; i < batch.size; ++i) {
+                Index* count = classes.Find(batch.name[i]);
+                if (count != nullptr && (*count)++ == 0) order.push_back(batch.name[i]);
+            }
+        });
 
-    // Give every class that forms a group its slice, in order.
-    std::vector<Group> groups;
-    groups.reserve(order.size() + 1);
-    uint32_t total = 0;
+    // 2. Slices in order of first occurrence, and the chunks that they form.
+    // A class's value becomes the end of its slice; the slice is filled from
+    // there downwards, so the value always tells which chunk it belongs to.
+    const Index chunkRows =
+        static_cast<Index>(std::max<uint64_t>(1, std::min<uint64_t>(chunkBytes / sizeof(Index), kNoGroup)));
+    std::vector<Index> chunkEnds;
+    std::vector<uint64_t> groupStarts;
+    Index total = 0;
+    Index chunkStart = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i + 16 < order.size()) classes.Prefetch(order[i + 16]);
         const uint32_t name = order[i];
-        uint32_t& value = *classes.Find(name);
-        const bool self = name == ReverseComplementCode(name, nb);
-        if (value >= 2 || self) {
-            groups.push_back(Group{total, 0, 0, 0});
-            total += value;
-            value = static_cast<uint32_t>(groups.size());
-        } else {
+        Index& value = *classes.Find(name);
+        if (value < 2 && !SelfComplementary(name, nb)) {
             value = kNoGroup;
+            continue;
         }
+        if (total > chunkStart && (value > chunkRows || total - chunkStart > chunkRows - value)) {
+            chunkEnds.push_back(total);
+            chunkStart = total;
+        }
+        const size_t word = static_cast<size_t>(total >> 6);
+        if (word >= groupStarts.size()) groupStarts.resize(word + 1, 0);
+        groupStarts[word] |= uint64_t(1) << (total & 63);
+        total += value;
+        value = total;
     }
     std::vector<uint32_t>().swap(order);
-    if (groups.empty()) return;
-    groups.push_back(Group{total, 0, 0, 0});
+    if (total == 0) return;
+    // Every place below the total can be looked up.
+    groupStarts.resize(static_cast<size_t>(total >> 6) + 1, 0);
+    chunkEnds.push_back(total);
+    Index largest = 0;
+    Index low = 0;
+    for (const Index end : chunkEnds) {
+        largest = std::max<Index>(largest, end - low);
+        low = end;
+    }
+    LargeArray<Index> rows(static_cast<size_t>(largest));
 
-    // 2. Collect the windows of every group.
-    std::vector<UniquenessOccurrence> rows(total);
-    ForEachWindow(pool, nb, fetchClass,
-                  [&](uint32_t key, uint32_t complement, uint32_t k, uint32_t j) {
-                      const uint32_t* value = classes.Find(std::min(key, complement));
-                      if (value == nullptr || *value == kNoGroup) return;
-                      Group& g = groups[*value - 1];
-                      // The first window of a group is one of its strand's.
-                      if (g.front == 0) g.key = key;
-                      if (key == g.key) {
-                          rows[g.offset + g.front++] = UniquenessOccurrence{k, j};
-                      } else {
-                          const uint32_t end = groups[*value].offset;
-                          rows[end - 1 - g.back++] = UniquenessOccurrence{k, j};
-                      }
-                  });
-
-    // Write the groups in order of first occurrence.
     char strand[16];
     char complement[16];
-    for (size_t i = 0; i + 1 < groups.size(); ++i) {
-        const Group& g = groups[i];
-        const uint32_t end = groups[i + 1].offset;
-        const UniquenessOccurrence& first = rows[g.offset];
-        // The strand as written at its first occurrence, case kept, and its
-        // reverse complement.
-        const char* letters = pool[first.sequence].bases.data() + first.position;
-        for (uint32_t n = 0; n < nb; ++n) {
-            strand[n] = letters[n];
-            complement[nb - 1 - n] = kComplements.letter[static_cast<unsigned char>(letters[n])];
+    low = 0;
+    for (const Index high : chunkEnds) {
+        // 3. Collect the occurrences of the chunk's groups: a class belongs
+        // to the chunk while its value lies in (low, high].
+        ForEachBatch(
+            pool, text, nb,
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) classes.Prefetch(batch.name[i]);
+            },
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) {
+                    Index* value = classes.Find(batch.name[i]);
+                    batch.value[i] = value;
+                    if (value != nullptr && *value > low && *value <= high) {
+                        PrefetchForWrite(&rows[static_cast<size_t>(*value - 1 - low)]);
+                    }
+                }
+            },
+            [&](WindowBatch<Index>& batch) {
+                for (size_t i = 0; i < batch.size; ++i) {
+                    Index* value = batch.value[i];
+                    if (value == nullptr || *value <= low || *value > high) continue;
+                    --*value;
+                    rows[static_cast<size_t>(*value - low)] =
+                        batch.place[i] | (batch.larger[i] ? Row::kLarger : 0);
+                }
+            });
+
+        // Slices were filled downwards: turn each into pool order.
+        const Index count = high - low;
+        for (Index s = 0; s < count;) {
+            const Index e = NextGroupStart(groupStarts, low + s, high) - low;
+            std::reverse(rows.data() + static_cast<size_t>(s), rows.data() + static_cast<size_t>(e));
+            s = e;
         }
-        const bool self = g.key == ReverseComplementCode(g.key, nb);
-        std::reverse(rows.begin() + (end - g.back), rows.begin() + end);
-        table.WriteGroup(nb, strand, complement, end - g.offset, self, &rows[g.offset], g.front,
-                         &rows[end - g.back], g.back);
+
+        // 4. Write the chunk's groups, fetching the letters of the rows a few
+        // rows ahead of the one being written.
+        size_t bucketAhead = 0;
+        size_t spanAhead = 0;
+        size_t lettersAhead = 0;
+        auto write = [&](size_t r, bool other) {
+            const size_t last = static_cast<size_t>(count);
+            for (; bucketAhead < std::min(last, r + 3 * kAhead); ++bucketAhead)
+                text.PrefetchBucket(Row::Place(rows[bucketAhead]));
+            for (; spanAhead < std::min(last, r + 2 * kAhead); ++spanAhead)
+                text.PrefetchSpan(Row::Place(rows[spanAhead]));
+            for (; lettersAhead < std::min(last, r + kAhead); ++lettersAhead)
+                text.PrefetchLetters(Row::Place(rows[lettersAhead]));
+            const Index place = Row::Place(rows[r]);
+            const size_t k = text.SequenceAt(place);
+            table.WriteRow(other, k, place - text.Start(k), text.Letters(k), text.Length(k));
+        };
+        for (Index s = 0; s < count;) {
+            const Index e = NextGroupStart(groupStarts, low + s, high) - low;
+            // The strand as written at its first occurrence, case kept, and
+            // its reverse complement.
+            const Index firstRow = rows[static_cast<size_t>(s)];
+            const Index firstPlace = Row::Place(firstRow);
+            const size_t k = text.SequenceAt(firstPlace);
+            const char* letters = text.Letters(k) + (firstPlace - text.Start(k));
+            for (uint32_t n = 0; n < nb; ++n) {
+                strand[n] = letters[n];
+                complement[nb - 1 - n] =
+                    kComplements.letter[static_cast<unsigned char>(letters[n])];
+            }
+            const bool self = SelfComplementary(KeyOf(letters, nb), nb);
+            const Index firstSide = firstRow & Row::kLarger;
+            table.BeginGroup(nb, strand, complement, e - s, self);
+            for (Index r = s; r < e; ++r) {
+                if ((rows[static_cast<size_t>(r)] & Row::kLarger) == firstSide) write(r, false);
+            }
+            if (!self) {
+                for (Index r = s; r < e; ++r) {
+                    if ((rows[static_cast<size_t>(r)] & Row::kLarger) != firstSide) write(r, true);
+                }
+            }
+            table.EndGroup();
+            s = e;
+        }
+        low = high;
+    }
+}
+
+// n_b 0: every sequence of length L has L + 1 empty windows, all of the one
+// self-complementary empty strand.
+void WriteEmptyStrands(const std::vector<Sequence>& pool, UniquenessTableWriter& table) {
+    uint64_t windows = 0;
+    for (const Sequence& s : pool) windows += s.bases.size() + 1;
+    if (windows == 0) return;
+    table.BeginGroup(0, "", "", windows, true);
+    for (size_t k = 0; k < pool.size(); ++k) {
+        const std::string& letters = pool[k].bases;
+        for (size_t j = 0; j <= letters.size(); ++j) {
+            table.WriteRow(false, k, j, letters.data(), letters.size());
+        }
+    }
+    table.EndGroup();
+}
+
+template <typename Index>
+void AnalyzePasses(const std::vector<Sequence>& pool, uint32_t lower, uint32_t upper,
+                   uint64_t placeLimit, uint64_t chunkBytes, UniquenessTableWriter& table) {
+    const PoolText<Index> text(pool, placeLimit);
+    for (uint32_t nb = lower; nb <= upper; ++nb) {
+        if (nb == 0) {
+            WriteEmptyStrands(pool, table);
+        } else {
+            AnalyzePass<Index>(pool, text, nb, chunkBytes, table);
+        }
     }
 }
 
 }  // namespace
 
-void AnalyzeUniqueness(const std::vector<std::string>& ids, const std::vector<Sequence>& pool,
+bool AnalyzeUniqueness(const std::vector<std::string>& ids, const std::vector<Sequence>& pool,
                        std::FILE* out, const uint32_t& lower, const uint32_t& upper,
-                       const bool& separate, const bool& rtf) {
+                       const bool& separate, const bool& rtf,
+                       const UniquenessCheckLimits& limits) {
     if (upper < lower || lower > 16 || upper > 16) {
         PrintError("AnalyzeUniqueness(): Invalid parameters!", nullptr);
-        return;
+        return false;
     }
     UniquenessTableWriter table(out, pool, ids, rtf, separate);
     table.WriteProlog();
     table.WriteHeader();
-    for (uint32_t nb = lower; nb <= upper; ++nb) AnalyzePass(pool, nb, table);
+    // Places and counts in 32 bits (one of them marks a row's key) while the
+    // pool allows it.
+    uint64_t letters = 0;
+    for (const Sequence& s : pool) letters += s.bases.size();
+    const uint64_t narrow = std::min(limits.narrowPlaces, uint64_t(1) << 31);
+    if (letters < narrow && pool.size() < narrow) {
+        AnalyzePasses<uint32_t>(pool, lower, upper, narrow, limits.chunkBytes, table);
+    } else {
+        AnalyzePasses<uint64_t>(pool, lower, upper, uint64_t(1) << 62, limits.chunkBytes, table);
+    }
     table.WriteEnd();
     table.Flush();
+    return true;
 }

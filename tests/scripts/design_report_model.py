@@ -201,6 +201,9 @@ def report(d, nb, rtf, separate):
     else:
         lines.append("\n\nBase strands (n_b = %d)\n========================\n\n" % nb)
     if nb < 0 or nb > 16:
+        # The refusal ends the report: its RTF is closed before the error line.
+        if rtf:
+            lines.append("\\par }\n")
         return "".join(lines), "tarvik: Error: MVLGenerator::AnalyzeUniqueness(): Invalid parameter!\n", 1
     lines.append(table(pool, labels, origins, n, nb, rtf, separate))
     if rtf:

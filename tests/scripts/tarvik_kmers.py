@@ -2,10 +2,11 @@
 """Compares tarvik's uniqueness report with independent counts.
 
 1. On random pools (mixed case, stray characters, short lines, CR LF line
-   ends, identifiers), a straightforward Python model of the report (count
-   every strand in a sorted map, list the distinct strands in order of first
-   occurrence, pair each with its reverse complement) must give exactly
-   tarvik's bytes, in text and RTF, with and without -s and -i.
+   ends, identifiers, some holding RTF's special characters), a
+   straightforward Python model of the report (count every strand in a sorted
+   map, list the distinct strands in order of first occurrence, pair each
+   with its reverse complement) must give exactly tarvik's bytes, in text and
+   RTF, with and without -s and -i.
 2. When jellyfish is installed, the frequency of every group must equal
    jellyfish's canonical count of that strand, and every canonical strand that
    jellyfish counts at least twice (or once, when it is its own reverse
@@ -37,6 +38,11 @@ def key_of(strand):
 
 def revcomp(strand):
     return "".join(COMP.get(ch, "N") for ch in reversed(strand))
+
+
+def rtf_escape(text):
+    """RTF shows {, } and \\ as text only with a backslash before them."""
+    return text.replace(b"\\", b"\\\\").replace(b"{", b"\\{").replace(b"}", b"\\}")
 
 
 def read_pool(data, identifiers):
@@ -99,6 +105,7 @@ def model_report(pool, lower, upper, separate, rtf, identifiers):
                 label, text = pool[k]
                 seqno = label if identifiers else str(k).encode()
                 if rtf:
+                    seqno = rtf_escape(seqno)
                     column = (text[:j] + "\\cf1 " + text[j:j + nb] + "\\cf2 " + text[j + nb:])
                 else:
                     column = text
@@ -132,7 +139,7 @@ def random_pool(rng, identifiers):
         alphabet = rng.choice(["acgt", "aacgtt", "ACGTacgt", "acgtnN-x \xff\x00", "at"])
         text = "".join(rng.choice(alphabet) for _ in range(length))
         if identifiers:
-            ident = rng.choice(["", "id%d" % n, "  s%d" % n, "x%d\t" % n])
+            ident = rng.choice(["", "id%d" % n, "  s%d" % n, "x%d\t" % n, "b{%d}}\\par" % n])
             text = ident + rng.choice([" ", "\t", ""]) + text
         lines.append(text.encode("latin-1"))
     ends = [rng.choice([b"\n", b"\r\n", b"\n\n"]) for _ in lines]

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,85 @@ TEST(PoolReport, WithoutStreamWritesTheFileNamedByTheOptionsForm) {
     EXPECT_EQ(rich.substr(rich.size() - 7), "\\par }\n");
     std::remove("ReappearingBaseStrands.txt");
     std::remove("ReappearingBaseStrands.rtf");
+}
+
+// Reads an RTF document as a word processor would: true when it is one
+// group that closes with its last brace (only a line feed behind it), with
+// `text` the characters it shows (control words left out, escaped
+// characters as themselves).
+bool WholeRtfDocument(const std::string& rtf, std::string& text) {
+    int depth = 0;
+    size_t i = 0;
+    text.clear();
+    for (; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '\\' && i + 1 < rtf.size()) {
+            const char next = rtf[i + 1];
+            if (next == '{' || next == '}' || next == '\\') {
+                text += next;
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+            while (j < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[j]))) ++j;
+            if (j < rtf.size() && rtf[j] == ' ') ++j;
+            i = j - 1;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0) break;
+        } else if (c != '\n') {
+            if (depth == 0) return false;  // text outside the document
+            text += c;
+        }
+    }
+    return depth == 0 && i + 2 == rtf.size() && rtf[i + 1] == '\n';
+}
+
+// The report of d in RTF, as tarvik -d -r asks for it.
+std::string RtfReport(const MVLDescription& d, std::string* thrown = nullptr) {
+    MVLCompiler compiler;
+    compiler.SetDescription(&d);
+    ToolProperties rtf;
+    rtf.m_bRtf = true;
+    compiler.SetOptions(rtf);
+    return Report(compiler, d, thrown);
+}
+
+TEST(PoolReport, RtfShowsBracesAndBackslashesOfNamesAsText) {
+    // Names that the design language cannot spell, but the report must keep
+    // as text whatever it is given.
+    MVLDescription d;
+    const uint32_t a = Masked(d, "x}}y", "acgtac");
+    const uint32_t b = Masked(d, "{\\b0", "gtacgt");
+    Concat(d, a, b);
+    design::Pool(d, 4);
+    const std::string written = RtfReport(d);
+    EXPECT_NE(written.find("Seq 0 = x\\}\\}y = acgtac\\par\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Seq 2 = x\\}\\}y - \\{\\\\b0 = tacgta\\par\n"), std::string::npos)
+        << written;
+    std::string text;
+    EXPECT_TRUE(WholeRtfDocument(written, text)) << written;
+    // Listing and table both name the sequences as written.
+    EXPECT_NE(text.find("Seq 1 = {\\b0 = gtacgt"), std::string::npos) << text;
+    EXPECT_NE(text.find("4acgt3x}}y0acgtacyes4acgt3{\\b02gtacgtyes"), std::string::npos) << text;
+}
+
+TEST(PoolReport, RtfIsClosedWhenTheAnalysisRefusesTheLength) {
+    MVLDescription d;
+    const uint32_t a = Masked(d, "a", "acgtacgtacgtacgtacgt");
+    const uint32_t b = Masked(d, "b", "gg");
+    Concat(d, a, b);
+    design::Pool(d, 17);
+    std::string thrown;
+    const std::string written = RtfReport(d, &thrown);
+    EXPECT_EQ(thrown, "MVLGenerator::AnalyzeUniqueness(): Invalid parameter!");
+    std::string text;
+    EXPECT_TRUE(WholeRtfDocument(written, text)) << written;
+    const std::string end = "========================\\par\\par\n\\par }\n";
+    ASSERT_GE(written.size(), end.size());
+    EXPECT_EQ(written.substr(written.size() - end.size()), end);
 }
 
 TEST(PoolReport, AnotherDescriptionThanTheCompilersIsRefused) {

@@ -145,6 +145,48 @@ TEST(UniquenessTable, RowLongerThanTheBuffer) {
                            "\\tab no\\par\n");
 }
 
+TEST(UniquenessTable, RtfEscapesTheInputsText) {
+    // Labels, strands and sequences are text from the input: in RTF their
+    // braces and backslashes get a backslash; the text form keeps them.
+    const std::vector<Sequence> pool = {Sequence("a{c}\\gt", 0), Sequence("acgt", 0)};
+    const std::vector<std::string> labels = {"x}", "\\par{"};
+    const UniquenessOccurrence rows[] = {{0, 1}, {1, 0}};
+    auto group = [&](UniquenessTableWriter& t) {
+        t.WriteGroup(3, "{c}", "g\\}", 2, false, rows, 1, rows + 1, 1);
+    };
+    EXPECT_EQ(Capture(pool, labels, true, false, group),
+              "3\\tab \\{c\\}\\tab 2\\tab x\\}\\tab 1\\tab a\\cf1 \\{c\\}\\cf2 \\\\gt\\tab no\\par\n"
+              "3\\tab g\\\\\\}\\tab 2\\tab \\\\par\\{\\tab 0\\tab \\cf1 acg\\cf2 t\\tab no\\par\n");
+    EXPECT_EQ(Capture(pool, labels, false, false, group),
+              "3\t{c}\t2\tx}\t1\ta{c}\\gt\tno\n3\tg\\}\t2\t\\par{\t0\tacgt\tno\n");
+}
+
+TEST(UniquenessTable, RtfEscapedCopies) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"{", "\\{"},
+        {"}}", "\\}\\}"},
+        {"\\", "\\\\"},
+        {"a{\\b}c", "a\\{\\\\b\\}c"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RtfEscaped(c.first), c.second) << c.first;
+}
+
+TEST(UniquenessTable, LongRowsAreEscapedToo) {
+    // A label longer than the buffer goes to the stream piece by piece, and
+    // keeps its escapes.
+    const std::string label = "{" + std::string(300000, 'x') + "}";
+    const std::vector<Sequence> pool = {Sequence("acgt", 0)};
+    const std::vector<std::string> labels = {label};
+    const UniquenessOccurrence rows[] = {{0, 0}};
+    const std::string got = Capture(pool, labels, true, false, [&](UniquenessTableWriter& t) {
+        t.WriteGroup(4, "acgt", "acgt", 1, true, rows, 1, nullptr, 0);
+    });
+    EXPECT_TRUE(got == "4\\tab acgt\\tab 1\\tab \\{" + std::string(300000, 'x') +
+                           "\\}\\tab 0\\tab \\cf1 acgt\\cf2 \\tab yes\\par\n");
+}
+
 TEST(UniquenessTable, ReportsAWriteError) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
