@@ -443,6 +443,46 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
               "base strand gtca between s and b reappears");
 }
 
+// A member shorter than n_b - 1 with two 5' contexts and one 3' context: its
+// walk pairs the 3' context with the first 5' context only, so the strand
+// across the member from the second one was never chosen by it. p1 - s - b
+// and p2 - s - b read ..ac|g|c.. and ..Xc|g|c.. (X the second letter from
+// the end of p2).
+TEST(CoGeneratedJunctions, StrandsAcrossAShortMemberFromEveryPairOfContexts) {
+    struct Case {
+        const char* what;
+        const char* p2;
+        int32_t tolerance;
+        const char* ruledOut;  // a strand ruled out, or null
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"two different strands", "gggt", 0, nullptr, ""},
+        {"the same strand from both 5' contexts", "ttac", 0, nullptr,
+         "base strand acgc between p1 and s reappears"},
+        {"a tolerance lets strands near the ends repeat", "ttac", 1, nullptr, ""},
+        {"the strand of the unpaired contexts is ruled out", "gggt", 0, "gtgc",
+         "base strand gtgc between p2 and s is ruled out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        const uint32_t p1 = Masked(d, "p1", "aaac");
+        const uint32_t p2 = Masked(d, "p2", c.p2);
+        const uint32_t s = Unmasked(d, "s", 1);
+        const uint32_t b = Masked(d, "b", "ctta");
+        Concat(d, p1, s);
+        Concat(d, p2, s);
+        Concat(d, s, b);
+        design::Pool(d, 4).m_nViolationTolerance = c.tolerance;
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        AsGenerated(compiler, {{s, "g"}});
+        if (c.ruledOut != nullptr) compiler.m_generator.m_vecForbidden.Set(Code(c.ruledOut));
+        EXPECT_EQ(compiler.CheckGeneratedGroup({s}), c.problem);
+    }
+}
+
 // Every dinucleotide is in the fixed f: two one-letter neighbours generated
 // together cannot both be unique. One group for all used to report success.
 TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
