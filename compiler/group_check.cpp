@@ -8,8 +8,9 @@
 // (a junction with a complemented arm is read from both of its sides), or
 // further from the junction than the context reaches, a short sequence
 // generated in the same group or standing in a sequence generated before it,
-// and a base strand across the junction of two members are not kept out of
-// the pool by the walk. They are looked for here and fail the group instead
+// a base strand across the junction of two members, and a base strand across
+// a member too short to keep its sides apart between a 5' and a 3' context
+// that no path of it pairs, are not kept out of the pool by the walk. They are looked for here and fail the group instead
 // of leaving a pool that breaks its constraints.
 
 #include <algorithm>
