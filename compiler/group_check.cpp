@@ -14,6 +14,7 @@
 // of leaving a pool that breaks its constraints.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -41,7 +42,24 @@ struct Letter {
 };
 
 typedef std::vector<Letter> Strand;
-typedef std::vector<std::pair<uint32_t, uint32_t>> Place;
+// Where a stretch stands: per letter the sequence, the position in its text
+// and whether it is read as the reverse complement.
+typedef std::vector<std::array<uint32_t, 3>> Place;
+
+Place PlaceOf(const Strand& strand, size_t start, size_t length) {
+    Place place;
+    for (size_t i = start; i < start + length; ++i) {
+        place.push_back({strand[i].id, strand[i].pos, strand[i].node != strand[i].id ? 1u : 0u});
+    }
+    return place;
+}
+
+// The same letters read on the other strand.
+Place Mirror(const Place& place) {
+    Place mirror(place.rbegin(), place.rend());
+    for (auto& letter : mirror) letter[2] = 1u - letter[2];
+    return mirror;
+}
 
 // Whether the letters [start, start + length) follow one another in one
 // sequence's text: forward for a plain reading, backward for a complemented
@@ -188,6 +206,35 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     // Per strand, where a member stands whole between two contexts in it:
     // the letters [first, end) of the strand; empty otherwise.
     std::vector<std::pair<size_t, size_t>> wholeMember;
+    // The places of the base strands across a member too short to keep its
+    // sides apart that its walk chose: between the 5' and the 3' context of
+    // one of its paths (the k-th of each side, as the group generation pairs
+    // them).
+    std::set<Place> walkedAcross;
+    auto pairedContexts = [&](uint32_t j, const Strand& own) {
+        std::vector<Strand> sides[2];
+        for (const JunctionSide& side : JunctionSides(j)) {
+            if (side.neighbours == nullptr) continue;
+            for (const uint32_t x : *side.neighbours) {
+                std::vector<Origins> origins;
+                const std::vector<Sequence> contexts = SideContexts(side, x, nb, nullptr, &origins);
+                for (size_t k = 0; k < contexts.size(); ++k) {
+                    sides[side.fivePrime ? 0 : 1].push_back(places(contexts[k], origins[k], side.fivePrime));
+                }
+            }
+        }
+        const size_t paths = std::max<size_t>({sides[0].size(), sides[1].size(), 1});
+        for (auto& side : sides) side.resize(paths);
+        for (size_t k = 0; k < paths; ++k) {
+            Strand strand(sides[0][k]);
+            strand.insert(strand.end(), own.begin(), own.end());
+            strand.insert(strand.end(), sides[1][k].begin(), sides[1][k].end());
+            for (size_t start = 0; start + nb <= strand.size(); ++start) {
+                const Place place = PlaceOf(strand, start, nb);
+                walkedAcross.insert(std::min(place, Mirror(place)));
+            }
+        }
+    };
     std::vector<bool> seen(count, false);
     auto read = [&](uint32_t j, std::vector<bool>* seenHere) {
         const std::string text = ownText(j, reach);
@@ -211,6 +258,7 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         for (auto& side : sides) {
             if (side.empty()) side.emplace_back();
         }
+        if (isMember[j] && own.size() + 2 <= nb) pairedContexts(j, own);
         if (own.size() + 1 >= reach) {
             const size_t part = std::min(own.size(), reachLetters - 1);
             for (const Strand& c : sides[0]) {
@@ -316,8 +364,8 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     // context only, so a strand between a 5' and a 3' context that no path
     // of it pairs was never chosen by it. By the smaller code of strand and
     // reverse complement, every place (read on either strand) where such a
-    // strand stands. A violation tolerance lets the walk repeat strands near a member's ends,
-    // so then only strands across two members count.
+    // strand stands. A violation tolerance lets the walk repeat strands near
+    // a member's ends, so then only strands across two members count.
     const bool tolerance = FirstPool().m_nViolationTolerance > 0;
     auto generatedMembers = [&](const Strand& strand, size_t start, size_t length) {
         std::vector<uint32_t> ids;
@@ -344,13 +392,10 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
             const std::vector<uint32_t> ids = generatedMembers(strand, start, nb);
             if (ids.empty()) continue;
             const bool bothSides = !tolerance && end > first && start < first && start + nb > end;
-            Place place;
+            const Place place = PlaceOf(strand, start, nb);
             std::string letters;
-            for (size_t i = start; i < start + nb; ++i) {
-                place.emplace_back(strand[i].id, strand[i].pos);
-                letters += strand[i].letter;
-            }
-            Place mirror(place.rbegin(), place.rend());
+            for (size_t i = start; i < start + nb; ++i) letters += strand[i].letter;
+            const Place mirror = Mirror(place);
             // The middle of a junction of a stretch with its own reverse
             // complement is its own reverse complement by the design.
             if (mirror == place) continue;
@@ -372,12 +417,14 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         const uint32_t key = std::min(o.code, ReverseComplementCode(o.code, nb));
         // Used marks hold the pool, the fully known windows of the masked
         // strands and every strand the generator chose; none of them stands
-        // at a place that takes generated letters of two members. (A strand
-        // of one member may be marked by the walk's own choice at this place.)
+        // at a place that takes generated letters of two members, nor at one
+        // across a short member that its walk did not choose. (A strand the
+        // walk chose is marked by that choice.)
         const uint32_t complement = ReverseComplementCode(o.code, nb);
         const NodeFlags& marks = m_generator.m_vecUsed;
-        const bool used = o.ids.size() > 1 && ((o.code < marks.size() && marks[o.code]) ||
-                                               (complement < marks.size() && marks[complement]));
+        const bool chosen = o.ids.size() < 2 && walkedAcross.count(entry.first) > 0;
+        const bool used = !chosen && ((o.code < marks.size() && marks[o.code]) ||
+                                      (complement < marks.size() && marks[complement]));
         if (used || placesByCode[key].size() > 1) {
             return "base strand " + o.strand + o.at + " reappears";
         }
