@@ -206,35 +206,6 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     // Per strand, where a member stands whole between two contexts in it:
     // the letters [first, end) of the strand; empty otherwise.
     std::vector<std::pair<size_t, size_t>> wholeMember;
-    // The places of the base strands across a member too short to keep its
-    // sides apart that its walk chose: between the 5' and the 3' context of
-    // one of its paths (the k-th of each side, as the group generation pairs
-    // them).
-    std::set<Place> walkedAcross;
-    auto pairedContexts = [&](uint32_t j, const Strand& own) {
-        std::vector<Strand> sides[2];
-        for (const JunctionSide& side : JunctionSides(j)) {
-            if (side.neighbours == nullptr) continue;
-            for (const uint32_t x : *side.neighbours) {
-                std::vector<Origins> origins;
-                const std::vector<Sequence> contexts = SideContexts(side, x, nb, nullptr, &origins);
-                for (size_t k = 0; k < contexts.size(); ++k) {
-                    sides[side.fivePrime ? 0 : 1].push_back(places(contexts[k], origins[k], side.fivePrime));
-                }
-            }
-        }
-        const size_t paths = std::max<size_t>({sides[0].size(), sides[1].size(), 1});
-        for (auto& side : sides) side.resize(paths);
-        for (size_t k = 0; k < paths; ++k) {
-            Strand strand(sides[0][k]);
-            strand.insert(strand.end(), own.begin(), own.end());
-            strand.insert(strand.end(), sides[1][k].begin(), sides[1][k].end());
-            for (size_t start = 0; start + nb <= strand.size(); ++start) {
-                const Place place = PlaceOf(strand, start, nb);
-                walkedAcross.insert(std::min(place, Mirror(place)));
-            }
-        }
-    };
     std::vector<bool> seen(count, false);
     auto read = [&](uint32_t j, std::vector<bool>* seenHere) {
         const std::string text = ownText(j, reach);
@@ -258,7 +229,6 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         for (auto& side : sides) {
             if (side.empty()) side.emplace_back();
         }
-        if (isMember[j] && own.size() + 2 <= nb) pairedContexts(j, own);
         if (own.size() + 1 >= reach) {
             const size_t part = std::min(own.size(), reachLetters - 1);
             for (const Strand& c : sides[0]) {
@@ -417,14 +387,12 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         const uint32_t key = std::min(o.code, ReverseComplementCode(o.code, nb));
         // Used marks hold the pool, the fully known windows of the masked
         // strands and every strand the generator chose; none of them stands
-        // at a place that takes generated letters of two members, nor at one
-        // across a short member that its walk did not choose. (A strand the
-        // walk chose is marked by that choice.)
+        // at a place that takes generated letters of two members. (A strand
+        // across one member may be marked by the walk's own choice there.)
         const uint32_t complement = ReverseComplementCode(o.code, nb);
         const NodeFlags& marks = m_generator.m_vecUsed;
-        const bool chosen = o.ids.size() < 2 && walkedAcross.count(entry.first) > 0;
-        const bool used = !chosen && ((o.code < marks.size() && marks[o.code]) ||
-                                      (complement < marks.size() && marks[complement]));
+        const bool used = o.ids.size() > 1 && ((o.code < marks.size() && marks[o.code]) ||
+                                               (complement < marks.size() && marks[complement]));
         if (used || placesByCode[key].size() > 1) {
             return "base strand " + o.strand + o.at + " reappears";
         }

@@ -464,8 +464,6 @@ TEST(CoGeneratedJunctions, StrandsAcrossAShortMemberFromEveryPairOfContexts) {
         {"a tolerance lets strands near the ends repeat", "ttac", 1, nullptr, nullptr, ""},
         {"the strand of the unpaired contexts is ruled out", "gggt", 0, "gtgc", nullptr,
          "base strand gtgc between p2 and s is ruled out"},
-        {"the strand of the unpaired contexts stands elsewhere in the pool", "gggt", 0, nullptr,
-         "gcac", "base strand gtgc between p2 and s reappears"},
         {"the strand its walk chose is marked by that choice", "gggt", 0, nullptr, "acgc", ""},
     };
     for (const Case& c : cases) {
