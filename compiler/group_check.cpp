@@ -8,11 +8,13 @@
 // (a junction with a complemented arm is read from both of its sides), or
 // further from the junction than the context reaches, a short sequence
 // generated in the same group or standing in a sequence generated before it,
-// and a base strand across the junction of two members are not kept out of
-// the pool by the walk. They are looked for here and fail the group instead
+// a base strand across the junction of two members, and a base strand across
+// a member too short to keep its sides apart between a 5' and a 3' context
+// that no path of it pairs, are not kept out of the pool by the walk. They are looked for here and fail the group instead
 // of leaving a pool that breaks its constraints.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -40,7 +42,24 @@ struct Letter {
 };
 
 typedef std::vector<Letter> Strand;
-typedef std::vector<std::pair<uint32_t, uint32_t>> Place;
+// Where a stretch stands: per letter the sequence, the position in its text
+// and whether it is read as the reverse complement.
+typedef std::vector<std::array<uint32_t, 3>> Place;
+
+Place PlaceOf(const Strand& strand, size_t start, size_t length) {
+    Place place;
+    for (size_t i = start; i < start + length; ++i) {
+        place.push_back({strand[i].id, strand[i].pos, strand[i].node != strand[i].id ? 1u : 0u});
+    }
+    return place;
+}
+
+// The same letters read on the other strand.
+Place Mirror(const Place& place) {
+    Place mirror(place.rbegin(), place.rend());
+    for (auto& letter : mirror) letter[2] = 1u - letter[2];
+    return mirror;
+}
 
 // Whether the letters [start, start + length) follow one another in one
 // sequence's text: forward for a plain reading, backward for a complemented
@@ -184,6 +203,9 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     // two sides apart stands whole between every pair of contexts. With
     // `seen`, every sequence on a context is marked there.
     std::vector<Strand> strands;
+    // Per strand, where a member stands whole between two contexts in it:
+    // the letters [first, end) of the strand; empty otherwise.
+    std::vector<std::pair<size_t, size_t>> wholeMember;
     std::vector<bool> seen(count, false);
     auto read = [&](uint32_t j, std::vector<bool>* seenHere) {
         const std::string text = ownText(j, reach);
@@ -213,11 +235,13 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
                 Strand strand(c);
                 strand.insert(strand.end(), own.begin(), own.begin() + part);
                 strands.push_back(std::move(strand));
+                wholeMember.emplace_back(0, 0);
             }
             for (const Strand& c : sides[1]) {
                 Strand strand(own.end() - part, own.end());
                 strand.insert(strand.end(), c.begin(), c.end());
                 strands.push_back(std::move(strand));
+                wholeMember.emplace_back(0, 0);
             }
         } else {
             for (const Strand& c5 : sides[0]) {
@@ -226,10 +250,16 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
                     strand.insert(strand.end(), own.begin(), own.end());
                     strand.insert(strand.end(), c3.begin(), c3.end());
                     strands.push_back(std::move(strand));
+                    if (isMember[j]) {
+                        wholeMember.emplace_back(c5.size(), c5.size() + own.size());
+                    } else {
+                        wholeMember.emplace_back(0, 0);
+                    }
                 }
             }
         }
         strands.push_back(std::move(own));
+        wholeMember.emplace_back(0, 0);
     };
     // The members, then every sequence next to them (a junction with a
     // complemented arm reads differently from its other side). A short
@@ -297,9 +327,16 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         }
     }
 
-    // Base strands that take generated letters of two members: by the smaller
-    // code of strand and reverse complement, every place (read on either
-    // strand) it stands at.
+    // Base strands that take generated letters of two members, which the
+    // walk of each saw as unknown letters of the other, and base strands that
+    // take letters of both contexts of a member too short to keep its two
+    // sides apart: the walk pairs each 5' context of a member with one 3'
+    // context only, so a strand between a 5' and a 3' context that no path
+    // of it pairs was never chosen by it. By the smaller code of strand and
+    // reverse complement, every place (read on either strand) where such a
+    // strand stands. A violation tolerance lets the walk repeat strands near
+    // a member's ends, so then only strands across two members count.
+    const bool tolerance = FirstPool().m_nViolationTolerance > 0;
     auto generatedMembers = [&](const Strand& strand, size_t start, size_t length) {
         std::vector<uint32_t> ids;
         if (!AllBases(strand, start, length)) return ids;
@@ -310,38 +347,39 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         }
         return ids;
     };
-    // The first two of those members, in id order.
-    auto between = [&](std::vector<uint32_t> ids) {
-        std::sort(ids.begin(), ids.end());
-        return " between " + description.GetSequenceName(ids[0]) + " and " +
-               description.GetSequenceName(ids[1]);
-    };
     struct Occurrence {
         uint32_t code;
         std::string strand;
-        std::vector<uint32_t> ids;
+        std::vector<uint32_t> ids;  // the members whose generated letters it takes
+        std::string at;             // where it stands, for the failure text
     };
     std::map<Place, Occurrence> crossing;
     std::map<uint32_t, std::set<Place>> placesByCode;
-    for (const Strand& strand : strands) {
+    for (size_t s = 0; s < strands.size(); ++s) {
+        const Strand& strand = strands[s];
+        const size_t first = wholeMember[s].first, end = wholeMember[s].second;
         for (size_t start = 0; start + nb <= strand.size(); ++start) {
             const std::vector<uint32_t> ids = generatedMembers(strand, start, nb);
-            if (ids.size() < 2) continue;
-            Place place;
+            if (ids.empty()) continue;
+            const bool bothSides = !tolerance && end > first && start < first && start + nb > end;
+            const Place place = PlaceOf(strand, start, nb);
             std::string letters;
-            for (size_t i = start; i < start + nb; ++i) {
-                place.emplace_back(strand[i].id, strand[i].pos);
-                letters += strand[i].letter;
-            }
-            Place mirror(place.rbegin(), place.rend());
+            for (size_t i = start; i < start + nb; ++i) letters += strand[i].letter;
+            const Place mirror = Mirror(place);
             // The middle of a junction of a stretch with its own reverse
             // complement is its own reverse complement by the design.
             if (mirror == place) continue;
             const uint32_t code = MVLGenerator::EncodeBaseStrand(Sequence(letters, 0));
             const uint32_t key = std::min(code, ReverseComplementCode(code, nb));
             const Place canonical = std::min(place, mirror);
-            crossing.emplace(canonical, Occurrence{code, letters, ids});
+            if (ids.size() < 2 && !bothSides) continue;
             placesByCode[key].insert(canonical);
+            std::vector<uint32_t> sorted = ids;
+            std::sort(sorted.begin(), sorted.end());
+            const std::string at = sorted.size() > 1 ? " between " + description.GetSequenceName(sorted[0]) +
+                                                           " and " + description.GetSequenceName(sorted[1])
+                                                     : where(strand, start, nb);
+            crossing.emplace(canonical, Occurrence{code, letters, ids, at});
         }
     }
     for (const auto& entry : crossing) {
@@ -349,16 +387,17 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         const uint32_t key = std::min(o.code, ReverseComplementCode(o.code, nb));
         // Used marks hold the pool, the fully known windows of the masked
         // strands and every strand the generator chose; none of them stands
-        // at a place that takes generated letters of two members.
+        // at a place that takes generated letters of two members. (A strand
+        // across one member may be marked by the walk's own choice there.)
         const uint32_t complement = ReverseComplementCode(o.code, nb);
         const NodeFlags& marks = m_generator.m_vecUsed;
-        const bool used = (o.code < marks.size() && marks[o.code]) ||
-                          (complement < marks.size() && marks[complement]);
+        const bool used = o.ids.size() > 1 && ((o.code < marks.size() && marks[o.code]) ||
+                                               (complement < marks.size() && marks[complement]));
         if (used || placesByCode[key].size() > 1) {
-            return "base strand " + o.strand + between(o.ids) + " reappears";
+            return "base strand " + o.strand + o.at + " reappears";
         }
         if (o.code < m_generator.m_vecForbidden.size() && m_generator.m_vecForbidden[o.code]) {
-            return "base strand " + o.strand + between(o.ids) + " is ruled out";
+            return "base strand " + o.strand + o.at + " is ruled out";
         }
     }
     return std::string();

@@ -130,7 +130,12 @@ public:
     //   sequence itself is generated;
     // - a base strand that takes generated letters of two members repeats
     //   one of the pool or of the group, or is ruled out by the switches (the
-    //   generator saw each of them only as unknown letters of the other).
+    //   generator saw each of them only as unknown letters of the other);
+    // - a base strand across a member shorter than n_b - 1, from one of its
+    //   5' contexts to one of its 3' contexts, repeats another such strand or
+    //   one across two members, or is ruled out (the walk pairs each 5'
+    //   context with one 3' context only); not looked for with a violation
+    //   tolerance.
     // Reads the generator's used and forbidden marks of the group's walk.
     std::string CheckGeneratedGroup(const std::vector<uint32_t>& members) const;
     // The mask of a sequence as the generation reads it: a DNA sequence in

@@ -1,8 +1,9 @@
 // Test driver of the generation run: parses a Morvel design file, runs the
 // design compiler's generation with a given seed (and optionally a group
-// mode), and prints the outcome and every declared sequence's final text.
+// mode, and a backtrack budget for each group in place of the generator's
+// own), and prints the outcome and every declared sequence's final text.
 //
-//     mvlrun <design file> <seed> [<group mode>]
+//     mvlrun <design file> <seed> [<group mode> [<backtrack budget>]]
 //
 // Output, one item a line:
 //     result 1            (or 0 when a group could not be generated)
@@ -28,7 +29,7 @@
 int main(int argc, char** argv) {
     programName = "mvlrun";
     if (argc < 3) {
-        std::cerr << "usage: mvlrun <design file> <seed> [<group mode>]\n";
+        std::cerr << "usage: mvlrun <design file> <seed> [<group mode> [<backtrack budget>]]\n";
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         if (argc > 3)
             options.m_nGroupMode = static_cast<int32_t>(std::strtol(argv[3], nullptr, 10));
         compiler.SetOptions(options);
+        if (argc > 4) compiler.m_generator.m_nBacktrackBudget = std::strtoull(argv[4], nullptr, 10);
         const bool generated = compiler.Run();
         std::cout << "result " << (generated ? 1 : 0) << "\n";
         std::cout << "error " << compiler.m_strError << "\n";

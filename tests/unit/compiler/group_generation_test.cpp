@@ -443,6 +443,80 @@ TEST(CoGeneratedJunctions, BothSidesOfAJunctionAreOnePlace) {
               "base strand gtca between s and b reappears");
 }
 
+// A member shorter than n_b - 1 with two 5' contexts and one 3' context: its
+// walk pairs the 3' context with the first 5' context only, so the strand
+// across the member from the second one was never chosen by it. p1 - s - b
+// and p2 - s - b read ..ac|g|c.. and ..Xc|g|c.. (X the second letter from
+// the end of p2).
+TEST(CoGeneratedJunctions, StrandsAcrossAShortMemberFromEveryPairOfContexts) {
+    struct Case {
+        const char* what;
+        const char* p2;
+        int32_t tolerance;
+        const char* ruledOut;  // a strand ruled out, or null
+        const char* used;      // a strand marked used (by the pool or the walk), or null
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"two different strands", "gggt", 0, nullptr, nullptr, ""},
+        {"the same strand from both 5' contexts", "ttac", 0, nullptr, nullptr,
+         "base strand acgc between p1 and s reappears"},
+        {"a tolerance lets strands near the ends repeat", "ttac", 1, nullptr, nullptr, ""},
+        {"the strand of the unpaired contexts is ruled out", "gggt", 0, "gtgc", nullptr,
+         "base strand gtgc between p2 and s is ruled out"},
+        {"the strand its walk chose is marked by that choice", "gggt", 0, nullptr, "acgc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        const uint32_t p1 = Masked(d, "p1", "aaac");
+        const uint32_t p2 = Masked(d, "p2", c.p2);
+        const uint32_t s = Unmasked(d, "s", 1);
+        const uint32_t b = Masked(d, "b", "ctta");
+        Concat(d, p1, s);
+        Concat(d, p2, s);
+        Concat(d, s, b);
+        design::Pool(d, 4).m_nViolationTolerance = c.tolerance;
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        AsGenerated(compiler, {{s, "g"}});
+        if (c.ruledOut != nullptr) compiler.m_generator.m_vecForbidden.Set(Code(c.ruledOut));
+        if (c.used != nullptr) compiler.m_generator.m_vecUsed.Set(Code(c.used));
+        EXPECT_EQ(compiler.CheckGeneratedGroup({s}), c.problem);
+    }
+}
+
+// A two-letter member joined to itself reads ca|ca|ca.. plainly: a strand in
+// that run is not the middle of a fold, though it reads the same letters of
+// the same sequence backwards. Here the walk pairs the run before the member
+// with the run after it, and complement(a) with nothing after it; a - s
+// reads X|ca|ca with X the complement of a's letter.
+TEST(CoGeneratedJunctions, StrandsOfAShortMemberJoinedToItself) {
+    struct Case {
+        const char* a;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"c", ""},  // gcaca: not in the run
+        {"t", "base strand acaca between a and s reappears"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        MVLDescription d;
+        const uint32_t a = Masked(d, "a", c.a);
+        const uint32_t s = Unmasked(d, "s", 2);
+        Concat(d, s, s);
+        Concat(d, a, s, true, false);
+        design::Pool(d, 5);
+        MVLCompiler compiler;
+        compiler.SetDescription(&d);
+        AsGenerated(compiler, {{s, "ca"}});
+        compiler.m_generator.m_vecUsed.Assign(1024);
+        compiler.m_generator.m_vecForbidden.Assign(1024);
+        EXPECT_EQ(compiler.CheckGeneratedGroup({s}), c.problem);
+    }
+}
+
 // Every dinucleotide is in the fixed f: two one-letter neighbours generated
 // together cannot both be unique. One group for all used to report success.
 TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
