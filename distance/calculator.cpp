@@ -189,7 +189,12 @@ TableOutput::TableOutput()
       m_lineByLine(isatty(STDOUT_FILENO) == 1),
       m_lastFlush(ClockMilliseconds()) {}
 
-TableOutput::~TableOutput() { Flush(); }
+TableOutput::~TableOutput() {
+    // Reached only when the run is cut short (the normal end goes through
+    // Finish): the row under way is dropped, so that only whole rows remain.
+    while (m_used > 0 && m_buffer[m_used - 1] != '\n') --m_used;
+    Flush();
+}
 
 void TableOutput::Value(MeasureKind kind, double value) {
     if (IsIntegerMeasure(kind)) {

@@ -286,7 +286,7 @@ pool_property_list:
 
 pool_property:
     SEQUENCES '=' sequence_name_list ';'
-        { parser.SetPoolSequences(); }
+        { MVL_REQUIRE(parser.SetPoolSequences()); }
   | N_UNIQUENESS '=' int_range ';'
         { parser.SetUniqueness(); }
   | HAMMING '=' int_range ';'

@@ -324,15 +324,20 @@ bool MVLParser::SetForbidden(bool append) {
 
 // ---- Pool properties ----
 
-void MVLParser::SetPoolSequences() {
+bool MVLParser::SetPoolSequences() {
+    size_t added = 0;
     if (m_pPool != nullptr) {
+        const size_t before = m_pPool->m_vecSequences.size();
         m_strMessage = m_description.SetPoolSequences(*m_pPool, m_vecNames);
         if (!m_strMessage.empty()) {
             ReportError("unknown sequence identifier", m_strMessage.c_str());
         }
+        added = m_pPool->m_vecSequences.size() - before;
     }
-    // The pool holds ids, not the names.
+    // The pool holds ids, not the names: a name range listed over and over
+    // adds its ids each time.
     DropNames();
+    return Spend(added * sizeof(uint32_t));
 }
 
 void MVLParser::SetUniqueness() {

@@ -89,8 +89,10 @@ public:
     bool SetMaskRange(std::string* mask);
     bool SetForbidden(bool append);
 
-    // Pool properties (the current pool).
-    void SetPoolSequences();
+    // Pool properties (the current pool). SetPoolSequences returns false,
+    // after "design too large", when the pool's ids would make the design too
+    // large.
+    bool SetPoolSequences();
     void SetUniqueness();
     void SetHamming();
     void SetHDistance();

@@ -13,29 +13,6 @@ bool IsScanSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Runs one extraction from `in`. A stream turns every exception of an
-// extraction into its bad bit, so a line or word longer than memory can hold
-// would read like a failing file; here memory exhaustion reaches the caller as
-// the exception it is, while a read error of the file still only sets the bad
-// bit.
-template <typename Extract>
-void ExtractKeepingMemoryFailures(std::istream& in, Extract extract) {
-    const std::ios::iostate saved = in.exceptions();
-    try {
-        in.exceptions(std::ios::badbit);
-        extract();
-    } catch (const std::bad_alloc&) {
-        in.exceptions(saved);
-        throw;
-    } catch (const std::length_error&) {
-        in.exceptions(saved);
-        throw;
-    } catch (...) {
-        // A read error: the bad bit is set.
-    }
-    in.exceptions(saved);
-}
-
 }  // namespace
 
 OptionScan ScanOptionInt(const char* text, int32_t& value) {

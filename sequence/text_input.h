@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,30 @@ enum class OptionScan {
 // space skipped, an optional sign, decimal digits; whatever follows them is
 // ignored. A number outside the 32-bit range is refused rather than wrapped.
 OptionScan ScanOptionInt(const char* text, int32_t& value);
+
+// Runs one extraction from `in` (a line, a word, a number). A stream turns
+// every exception of an extraction into its bad bit, so a line or word longer
+// than memory can hold would read like a failing file; here memory exhaustion
+// reaches the caller as the exception it is (std::bad_alloc or
+// std::length_error), while a read error of the file still only sets the bad
+// bit.
+template <typename Extract>
+void ExtractKeepingMemoryFailures(std::istream& in, Extract extract) {
+    const std::ios::iostate saved = in.exceptions();
+    try {
+        in.exceptions(std::ios::badbit);
+        extract();
+    } catch (const std::bad_alloc&) {
+        in.exceptions(saved);
+        throw;
+    } catch (const std::length_error&) {
+        in.exceptions(saved);
+        throw;
+    } catch (...) {
+        // A read error: the bad bit is set.
+    }
+    in.exceptions(saved);
+}
 
 // Reads one line: characters up to a line feed (consumed, not stored) or the
 // end of the input. A carriage return directly before the line feed belongs to

@@ -110,8 +110,11 @@ int Run(int argc, char** argv) {
         std::cout << first.bases << spacer << second.bases << '\n';
         std::cout.flush();
         if (constraints) {
-            std::cout << std::string(first.length(), '<') << loopMarks
-                      << std::string(second.length(), '>') << '\n';
+            // Made before any of the line is written, so that running out of
+            // memory leaves no half line.
+            const std::string opening(first.length(), '<');
+            const std::string closing(second.length(), '>');
+            std::cout << opening << loopMarks << closing << '\n';
             std::cout.flush();
         }
         if (!std::cout) break;

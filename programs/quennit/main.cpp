@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -107,6 +108,9 @@ void WriteRankFile(const Table& ranks) {
         for (size_t c = 0; c < ranks.columns; ++c) text << ranks.At(r, c) << '\t';
         text << '\n';
     }
+    // A string stream that cannot grow only sets its bad bit and drops the
+    // rest of the text: that is memory running out, not a shorter table.
+    if (!text) throw std::bad_alloc();
     const std::string contents = text.str();
 
     std::error_code error;

@@ -143,7 +143,7 @@ Table ReadTable(const TableSettings& settings) {
         for (int32_t k = 0; k < settings.skipWords; ++k) {
             if (!AtToken(in)) break;
             std::string word;
-            in >> word;
+            ExtractKeepingMemoryFailures(in, [&] { in >> word; });
         }
         for (size_t c = 0; c < table.columns; ++c) {
             if (in.bad()) FailTable("could not read input file", settings.inputFile.c_str());
@@ -152,7 +152,8 @@ Table ReadTable(const TableSettings& settings) {
                 FailCell("missing", r, c, settings.inputFile);
             }
             double value = 0.0;
-            if (!(in >> value)) FailCell("not valid", r, c, settings.inputFile);
+            ExtractKeepingMemoryFailures(in, [&] { in >> value; });
+            if (in.fail()) FailCell("not valid", r, c, settings.inputFile);
             table.values.push_back(value);
         }
     }

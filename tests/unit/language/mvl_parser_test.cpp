@@ -69,7 +69,8 @@ std::string MaskSum(const std::string& term, int terms) {
 // The design-size guard counts what the description and the texts in hand
 // hold: a concatenation or a complement takes the place of its operands, and
 // a mask replaced by another is paid back. Designs that would hold more than
-// the limit are still refused.
+// the limit are still refused, also when a pool lists the same names over
+// and over.
 TEST(MVLParser, DesignSizeGuardCountsWhatTheDesignHolds) {
     programName = "t";
     const std::string thousand = std::string(250, 'a') + std::string(250, 'c') +
@@ -81,6 +82,12 @@ TEST(MVLParser, DesignSizeGuardCountsWhatTheDesignHolds) {
     replaced += " }\n";
     std::string nested = "a";
     for (int i = 0; i < 200; ++i) nested = "complement(" + nested + ")";
+    // A pool holds an id for every name it lists, however often the names
+    // come: 6,000,000 ids on top of masks that nearly fill the limit.
+    std::string pooled = huge + "sequence s { " + MaskSum("h", 6) +
+                         " }\nsequence x[0;9999] { length = [5;5]; }\npool p {";
+    for (int i = 0; i < 600; ++i) pooled += " sequences = x[0;9999];";
+    pooled += " }\n";
     struct Case {
         const char* what;
         std::string text;
@@ -100,6 +107,7 @@ TEST(MVLParser, DesignSizeGuardCountsWhatTheDesignHolds) {
         {"nine references to a mask of 16,777,216 letters",
          huge + "sequence s { " + MaskSum("h", 9) + " }\n", "s", 0},
         {"ten copies of that mask", huge + "sequence s[9] { seq_mask = h; }\n", "s1", 0},
+        {"seven copies of that mask and a pool of 6,000,000 ids", pooled, "s", 0},
     };
     for (const Case& c : cases) {
         MVLDescription description;
