@@ -91,6 +91,10 @@ void mvlerror(MVLParser& parser, const char* message) { parser.yyerror(message);
 /* Texts dropped by error recovery or left on the stack when the parse ends. */
 %destructor { parser.DropText($$); } <text>
 
+/* The lookahead's value starts empty, so that discarding a lookahead during
+   recovery never reads a text slot that no token has filled. */
+%initial-action { $<text>$ = nullptr; }
+
 %left '+'
 
 %start design
