@@ -1,8 +1,6 @@
 #include "sequence/text_input.h"
 
 #include <limits>
-#include <new>
-#include <stdexcept>
 
 namespace {
 

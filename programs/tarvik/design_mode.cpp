@@ -1,7 +1,6 @@
 #include "programs/tarvik/design_mode.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "compiler/mvl_compiler.h"
@@ -67,8 +66,6 @@ int RunDesignMode(const DesignModeOptions& options) {
         compiler.WriteReappearingBaseStrands(g_description, stdout);
     } catch (const std::string& text) {
         return Fail(text.c_str());
-    } catch (const std::bad_alloc&) {
-        return Fail("out of memory");
     }
 
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("could not write output");
