@@ -10,8 +10,9 @@
 // generated in the same group or standing in a sequence generated before it,
 // a base strand across the junction of two members, and a base strand across
 // a member too short to keep its sides apart between a 5' and a 3' context
-// that no path of it pairs, are not kept out of the pool by the walk. They are looked for here and fail the group instead
-// of leaving a pool that breaks its constraints.
+// that no path of it pairs, are not kept out of the pool by the walk. They
+// are looked for here and fail the group instead of leaving a pool that
+// breaks its constraints.
 
 #include <algorithm>
 #include <array>
@@ -146,8 +147,7 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
     if (m_generator.m_bNoShorties) {
         auto add = [&](const std::string& text, uint32_t id, bool inGroup) {
             if (text.empty() || text.size() >= nb || !IsConcreteText(text)) return;
-            std::string lower;
-            for (const char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string lower = Sequence(0).ToLowerCopy(text);
             shorties.push_back({lower, Sequence(lower, 0).ReverseComplement().bases, id, inGroup});
             shortMember = shortMember || inGroup;
         };

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -117,10 +116,7 @@ bool ForbiddenAcrossFivePrimeFold(const MVLGenerator& g, const ExtensionWalk& w,
 bool ShortMemberStandsElsewhere(const MVLGenerator& g, const ExtensionWalk& w, uint32_t k) {
     const uint32_t length = w.vecLengths[k];
     if (length == 0 || length >= w.n) return false;
-    auto lower = [](std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
+    auto lower = [](const std::string& text) { return Sequence(0).ToLowerCopy(text); };
     const std::string text = lower(w.vecResult[k].bases);
     const std::string complement = lower(Sequence(text, 0).ReverseComplement().bases);
     auto holds = [&](const std::string& other) {
