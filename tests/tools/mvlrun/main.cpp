@@ -23,8 +23,6 @@
 // generator threw (the text on standard error).
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
