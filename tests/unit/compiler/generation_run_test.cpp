@@ -309,7 +309,10 @@ TEST(GenerationRun, ConcreteStartWithALengthGenerates) {
             for (int32_t seed = 1; seed <= 5; ++seed) {
                 SCOPED_TRACE(testing::Message() << c.what << " mode " << mode << " seed " << seed);
                 MVLCompiler compiler;
-                ASSERT_TRUE(RunWith(compiler, d, seed, mode)) << compiler.m_strError;
+                if (!RunWith(compiler, d, seed, mode)) {
+                    ADD_FAILURE() << compiler.m_strError;
+                    continue;
+                }
                 const std::string text = compiler.m_mapFixedSequences.at(s).bases;
                 EXPECT_EQ(text.size(), c.length);
                 EXPECT_EQ(text.compare(0, std::string(c.mask).size(), c.mask), 0) << text;
