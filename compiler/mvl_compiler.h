@@ -44,7 +44,7 @@ public:
     // but a few kilobytes of design whose junctions fan out never more than
     // this; lines shorter than n_b are written and not kept, so they cost
     // nothing however many there are.
-    static constexpr uint64_t kReportBudget = 80000000;
+    static constexpr uint64_t kReportBudget = 160000000;
     static constexpr uint64_t kReportBudgetPerDesignUnit = 256;
 
     MVLCompiler();

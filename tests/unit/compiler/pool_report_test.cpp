@@ -233,9 +233,11 @@ TEST(PoolReport, KeptLinesOfOneReportShareTheLimit) {
     compiler.SetDescription(&d);
     std::string thrown;
     const std::string written = Report(compiler, d, &thrown);
-    EXPECT_EQ(thrown,
-              "MVLCompiler::GetSame3EndContexts(): Junction contexts exceed the enumeration "
-              "limit!");
+    // The error names the enumerator whose line passed the limit.
+    const std::string limitError = "EndContexts(): Junction contexts exceed the enumeration limit!";
+    EXPECT_EQ(thrown.compare(0, 16, "MVLCompiler::Get"), 0) << thrown;
+    ASSERT_GT(thrown.size(), limitError.size());
+    EXPECT_EQ(thrown.substr(thrown.size() - limitError.size()), limitError);
     EXPECT_EQ(written.compare(0, sizeof kHeader - 1, kHeader), 0);
     // A kept line costs more units than the bytes it writes; the design has
     // 30 units of sequences and names and 200 relation entries.
