@@ -25,6 +25,8 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FAN_OUT = os.path.join(ROOT, "tests", "scripts", "fan_out")
+sys.path.insert(0, os.path.join(ROOT, "tests", "scripts"))
+from design_fan_out import masked_copy  # noqa: E402  the masked design the test runs
 LIMIT = 3 << 30
 
 
@@ -37,17 +39,6 @@ def chain(path, count):
         f.write("pool p { n_uniqueness = 8; }\n")
         for i in range(count - 1):
             f.write("CONCAT s%d, s%d;\n" % (i, i + 1))
-
-
-def masked(path):
-    rng = random.Random(3)
-    with open(os.path.join(FAN_OUT, "fan-100-500.mvl")) as f, open(path, "w") as out:
-        for line in f:
-            m = re.match(r"sequence (\w+) \{ length = (\d); \}", line)
-            if m:
-                mask = "".join(rng.choice("acgt") for _ in range(int(m.group(2))))
-                line = 'sequence %s { seq_mask = "%s"; }\n' % (m.group(1), mask)
-            out.write(line)
 
 
 def limit_memory():
@@ -84,8 +75,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         designs = [(name[:-4], os.path.join(FAN_OUT, name)) for name in
                    ("fan-22-85.mvl", "fan-150-900.mvl", "fan-200-800.mvl", "fan-100-500.mvl")]
-        designs.append(("fan-100-500 masked", os.path.join(work, "masked.mvl")))
-        masked(designs[-1][1])
+        designs.append(("fan-100-500 masked", masked_copy(work)))
         for count in (100000, 300000):
             designs.append(("chain %d" % count, os.path.join(work, "chain%d.mvl" % count)))
             chain(designs[-1][1], count)
