@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -24,8 +23,8 @@
 #include <vector>
 
 #include "compiler/mvl_compiler.h"
-#include "generator/base_letters.h"
 #include "generator/base_strand_tables.h"
+#include "sequence/base_codes.h"
 
 namespace {
 
@@ -93,7 +92,7 @@ bool AnyInGroup(const Strand& strand, size_t start, size_t length) {
 std::string LowerLetters(const Strand& strand, size_t start, size_t length) {
     std::string text;
     for (size_t i = start; i < start + length; ++i) {
-        text += static_cast<char>(std::tolower(static_cast<unsigned char>(strand[i].letter)));
+        text += LowerLetter(strand[i].letter);
     }
     return text;
 }

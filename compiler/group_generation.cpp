@@ -13,15 +13,10 @@
 #include <tuple>
 
 #include "compiler/mvl_compiler.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 namespace {
-
-const char kConcrete[] = "acgtACGT";
-
-bool IsConcreteLetter(char c) {
-    return c != '\0' && std::string(kConcrete).find(c) != std::string::npos;
-}
 
 // Everything one call builds for the generator.
 struct GroupBuild {

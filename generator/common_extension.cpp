@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 namespace {
@@ -381,7 +381,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                     states = FreshMatcherStates();
                     continue;
                 }
-                const char letter = "acgt"[w.vecNode[l] & 3u];
+                const char letter = LetterOfCode(w.vecNode[l]);
                 if (AdvanceForbiddenMatchers(states, &letter, w.vecFixedRuns[l][pos])) {
                     failed = true;
                     Trace("(Sub)sequence is forbidden!", 4);

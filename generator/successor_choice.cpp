@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 namespace {
