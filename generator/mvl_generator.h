@@ -66,6 +66,24 @@ struct ExtensionWalk {
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 };
 
+// The state of one step of the walk that its parts share: the step, what
+// every path shows and may do there, and the switches and tolerances that
+// hold at it. MVLGenerator::SearchExtension fills it before each choice of
+// successors.
+struct WalkStep {
+    uint32_t p = 0;                    // the step
+    std::vector<char> vecLetter;       // per path: its template's letter at the step
+    std::vector<bool> vecRelevant;     // per path: its window counts for uniqueness
+    std::vector<bool> vecFixed;        // per path: the design fixes its window
+    std::vector<bool> vecResting;      // per member: it places no base at the step
+    std::vector<bool> vecMoving;       // per member: it places a base (or did, backtracking)
+    std::vector<uint32_t> vecSameSeq;  // per path: the path whose window is the same place
+    bool bFraying = false;             // no_fraying holds for the base placed
+    bool bOuterTolerance = false;      // the violation tolerance at a member's outer ends
+    bool bInnerTolerance = false;      // the violation tolerance next to the junctions
+    bool bCore = false;                // every window lies inside the members
+};
+
 class MVLGenerator {
 public:
     // A triple (path, position, path) of the inter-sequence pair sets, ordered
