@@ -533,7 +533,8 @@ private:
         const double most = m_g.m_dHomologyMax;
         const bool off = false;
         auto similar = [&](const Sequence& result, const Sequence& reverse, const Sequence& other) {
-            return !(result.Homology(other, off, off) <= most) || !(reverse.Homology(other, off, off) <= most);
+            return !(result.Homology(other, off, off) <= most) ||
+                   !(reverse.Homology(other, off, off) <= most);
         };
         for (uint32_t k = 0; k < w.m; ++k) {
             if (w.vecCompleteAtStart[k]) continue;
