@@ -294,7 +294,7 @@ public:
             ReadLetters();
             SetStepFlags();
             TraceStep();
-            bool failed = !ChooseSuccessors();
+            bool failed = !m_g.ChooseSuccessors(m_w, m_step);
             if (!failed) {
                 TakeStep();
                 failed = FeedForbiddenMatchers();
@@ -366,15 +366,6 @@ private:
         Trace("Pos = " + std::to_string(m_step.p), 4);
         for (uint32_t k = 0; k < m_w.m; ++k)
             Trace("vecPos[" + std::to_string(k) + "] = " + std::to_string(m_w.vecPos[k]), 4);
-    }
-
-    bool ChooseSuccessors() {
-        ExtensionWalk& w = m_w;
-        const WalkStep& s = m_step;
-        return m_g.ChooseSuccessors(w.vecNode, w.vecNextNode, w.vecMemberStart, s.vecLetter, s.vecRelevant,
-                                    s.vecFixed, s.vecResting, s.p, w.vecPos, w.maxLen, w.vecLengths,
-                                    w.vecSequence, s.vecSameSeq, s.bFraying, s.bOuterTolerance,
-                                    s.bInnerTolerance, s.bCore);
     }
 
     // The chosen successors become the paths' nodes: the windows that count

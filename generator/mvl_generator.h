@@ -328,17 +328,10 @@ public:
     // Sizes m_vecTested: for every base and path, steps flags, all false.
     void ResetTested(uint32_t paths, uint32_t steps);
     // One step of the walk: chooses the base of every member and the node of
-    // every path of a member that moves. False when a member was blamed.
-    bool ChooseSuccessors(const std::vector<uint32_t>& vecNode, std::vector<uint32_t>& vecNextNode,
-                          const std::vector<uint32_t>& vecMemberStart,
-                          const std::vector<char>& vecLetter, const std::vector<bool>& vecRelevant,
-                          const std::vector<bool>& vecFixed, const std::vector<bool>& vecResting,
-                          const uint32_t& p, const std::vector<uint32_t>& vecPos,
-                          const uint32_t& maxLen, const std::vector<uint32_t>& vecLengths,
-                          const std::vector<Sequence>& vecSequence,
-                          const std::vector<uint32_t>& vecSameSeq, const bool& bFraying,
-                          const bool& bOuterTolerance, const bool& bInnerTolerance,
-                          const bool& bCore);
+    // every path of a member that moves (into walk.vecNextNode), from the
+    // walk's nodes, positions and bases so far and the step's state. False
+    // when a member was blamed.
+    bool ChooseSuccessors(ExtensionWalk& walk, const WalkStep& step);
 
     // Writes the min(n, length) last letters of code to positions pos onwards
     // (lower case), not beyond the sequence's end.
