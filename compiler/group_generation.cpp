@@ -452,7 +452,8 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     // place: the generator saw each other member as unknown letters, and
     // read every junction in its member's orientation only.
     for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
-    const std::string problem = CheckGeneratedGroup(generatedIds);
+    std::vector<uint32_t> completed;
+    const std::string problem = CheckGeneratedGroup(generatedIds, &completed);
     for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
     if (!problem.empty()) {
         for (const uint32_t id : generatedIds) {
@@ -474,6 +475,13 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         for (const uint32_t id : group) m_strError += " " + NodeName(id);
         m_strError += ": " + problem;
         return false;
+    }
+    // Every strand the group completed stays marked, so that the groups
+    // after it keep away from it: the junction strands below hold only the
+    // strands that reach no further than n_b - 1 letters into either side.
+    for (const uint32_t code : completed) {
+        m_generator.MarkUsed(code);
+        m_generator.MarkUsed(m_generator.m_vecComplement[code]);
     }
     for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
         const uint32_t id = b.vecMemberIds[a];

@@ -137,7 +137,10 @@ public:
     //   context with one 3' context only); not looked for with a violation
     //   tolerance.
     // Reads the generator's used and forbidden marks of the group's walk.
-    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members) const;
+    // With `completed`, the codes of every base strand that the group
+    // completes (taking a letter it generated) are added to it.
+    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members,
+                                    std::vector<uint32_t>* completed = nullptr) const;
     // The mask of a sequence as the generation reads it: a DNA sequence in
     // which u and U stand for the bases t and T; empty without a mask.
     Sequence GenerationMask(uint32_t id) const;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/base_letters.h"
@@ -227,6 +228,7 @@ uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
         if (!walk.vecCompleteAtStart[k]) m_pPool->push_back(vecExtensions[k]);
     }
     m_vecComplete.assign(walk.m, true);
+    m_vecUsedAtWalkStart = std::move(walk.usedBefore);
     return walk.m - walk.c0;
 }
 

@@ -90,6 +90,10 @@ public:
     BaseStrandSuccessors m_vecSuccessor;
     // Base strand already used in the pool or the group, one bit a node.
     NodeFlags m_vecUsed;
+    // After a common extension that succeeded: the used marks as its walk
+    // found them, before any strand of its own (the pool and every strand
+    // chosen or marked before it).
+    NodeFlags m_vecUsedAtWalkStart;
     // Uses per base strand; sized only when reuse acceptance is on.
     std::vector<uint32_t> m_vecUsageCount;
     // m_vecTested[b][path][step]: base b already tried on that path at that step.

@@ -430,11 +430,11 @@ def check_uniqueness(case, texts, tarvik, tmp):
             free = [(name, p) for _, name, p in place if not given(case, name, p)]
             if free and not all(tolerated(name, p) for name, p in free):
                 generated.append(place)
-        # One place that is its own mirror (the middle of a junction of a
-        # sequence with its own reverse complement) is self-complementary
-        # by the design.
-        alone = len(places) == 1 and all(p == mirror(p) for p in places.values())
-        if generated and not alone:
+        # One place is no repeat: a place that is its own mirror (the middle
+        # of a junction of a sequence with its own reverse complement) is
+        # self-complementary by the design, and a loop of a sequence joined
+        # to itself lists one place in several strands.
+        if generated and len(places) > 1:
             problems.append("reappearing base strand with generated letters:\n  " +
                             "\n  ".join("\t".join(r) for r in group))
         group = []
