@@ -19,6 +19,9 @@ namespace {
 
 const char kConcrete[] = "acgtACGT";
 
+// Paths of one member that pair every 5' context with every 3' context.
+const size_t kMaxPairedPaths = 64;
+
 bool IsConcreteLetter(char c) {
     return c != '\0' && std::string(kConcrete).find(c) != std::string::npos;
 }
@@ -42,6 +45,7 @@ struct GroupBuild {
     std::multimap<int32_t, int32_t> mapSameBase5End, mapComplBase5End, mapSameBase3End,
         mapComplBase3End;
     MVLCompiler::WindowMap mapWindow5End, mapWindow3End;
+    std::map<int32_t, uint32_t> mapOwnLetters3End;
     std::multimap<MVLGenerator::MemberPosition, MVLGenerator::MemberPosition> mmpSameOrientationEnd,
         mmpMixedOrientationEnd;
     std::multimap<MVLGenerator::MemberPosition, char> mmpFixedEndBase;
@@ -225,6 +229,22 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         }
         memberTaken[j] = true;
 
+        // The member's contexts on each side, in the order of its junction
+        // sides, with the letter nearest to the member that comes from it or
+        // from its reverse complement.
+        struct OwnContext {
+            Sequence context;
+            IdPath path;
+            Origins origins;
+            int32_t same, complement;  // that letter's distance, or -1
+            bool fold;                 // a window mirrored across the fold
+            WindowKey window;
+            // On the 3' side: the letters from there on that the member
+            // supplies in the walk's reading, where the context runs on
+            // beyond them; UINT32_MAX otherwise.
+            uint32_t ownLetters;
+        };
+        std::vector<OwnContext> own[2];  // 5', 3'
         for (const JunctionSide& side : JunctionSides(j)) {
             const bool fivePrime = side.fivePrime;
             if (side.neighbours == nullptr) continue;
@@ -234,45 +254,79 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                 const std::vector<Sequence> contexts = (this->*side.contexts)(x, &paths, &origins);
                 for (size_t k = 0; k < contexts.size(); ++k) {
                     const Origins& o = origins[k];
-                    const int32_t l =
-                        static_cast<int32_t>(fivePrime ? b.vec5EndSeq.size() : b.vec3EndSeq.size());
+                    OwnContext c{contexts[k], paths[k], o, -1, -1, false, WindowKey(), UINT32_MAX};
                     // The letter nearest to the member that comes from it or
                     // from its reverse complement, d letters away.
                     for (size_t d = 0; d < o.size(); ++d) {
                         const uint32_t origin = fivePrime ? o[o.size() - 1 - d] : o[d];
                         const int32_t distance = static_cast<int32_t>(d);
+                        if (!fivePrime && (origin == j || origin == j + count)) {
+                            // The walk reads the member's letters on from
+                            // there: its own text, or its reverse complement,
+                            // and then the same again without a gap. That
+                            // holds while the context's letters come from
+                            // the same reading in turn, once for the reverse
+                            // complement, or after d letters of another
+                            // sequence.
+                            size_t run = d;
+                            while (run < contexts[k].length() && o[run] == origin) ++run;
+                            uint32_t own = static_cast<uint32_t>(run - d);
+                            if (origin != j || d > 0) own = std::min(own, length);
+                            if (d + own < contexts[k].length()) c.ownLetters = own;
+                        }
                         if (origin == j) {
-                            (fivePrime ? b.mapSameBase5End : b.mapSameBase3End)
-                                .emplace(l, distance);
+                            c.same = distance;
                             break;
                         }
                         if (origin == j + count) {
-                            (fivePrime ? b.mapComplBase5End : b.mapComplBase3End)
-                                .emplace(l, distance);
+                            c.complement = distance;
                             if ((nb - d) % 2 == 0) {
+                                c.fold = true;
                                 if (fivePrime) {
-                                    const Origins spacer(o.end() - d, o.end());
-                                    const uint32_t end = static_cast<uint32_t>((nb - d) / 2 - 1);
-                                    b.mapWindow5End.emplace(WindowKey(spacer, end),
-                                                            static_cast<uint32_t>(l));
+                                    c.window = WindowKey(Origins(o.end() - d, o.end()),
+                                                         static_cast<uint32_t>((nb - d) / 2 - 1));
                                 } else {
-                                    const Origins spacer(o.begin(), o.begin() + d);
-                                    const uint32_t end =
-                                        static_cast<uint32_t>(length + (nb + d) / 2 - 1);
-                                    b.mapWindow3End.emplace(WindowKey(spacer, end),
-                                                            static_cast<uint32_t>(l));
+                                    c.window = WindowKey(Origins(o.begin(), o.begin() + d),
+                                                         static_cast<uint32_t>(length + (nb + d) / 2 - 1));
                                 }
                             }
                             break;
                         }
                     }
-                    if (fivePrime) {
-                        add5(contexts[k], paths[k], o);
-                    } else {
-                        add3(contexts[k], paths[k], o);
-                    }
+                    own[fivePrime ? 0 : 1].push_back(std::move(c));
                 }
             }
+        }
+        auto emit = [&](const OwnContext& c, bool fivePrime) {
+            const int32_t l = static_cast<int32_t>(fivePrime ? b.vec5EndSeq.size() : b.vec3EndSeq.size());
+            if (c.same >= 0) (fivePrime ? b.mapSameBase5End : b.mapSameBase3End).emplace(l, c.same);
+            if (c.complement >= 0) (fivePrime ? b.mapComplBase5End : b.mapComplBase3End).emplace(l, c.complement);
+            if (c.fold) {
+                (fivePrime ? b.mapWindow5End : b.mapWindow3End).emplace(c.window, static_cast<uint32_t>(l));
+            }
+            if (c.ownLetters != UINT32_MAX) b.mapOwnLetters3End.emplace(l, c.ownLetters);
+            if (fivePrime) {
+                add5(c.context, c.path, c.origins);
+            } else {
+                add3(c.context, c.path, c.origins);
+            }
+        };
+        // A member of at most n_b - 2 letters has strands that run from a 5'
+        // context across it into a 3' context: a path for every pair of them
+        // lets the walk compare each such strand, where the pairs stay few.
+        // Otherwise the k-th 5' context goes with the k-th 3' context, and
+        // the side with fewer is filled up with empty contexts.
+        const size_t pairs = own[0].size() * own[1].size();
+        if (length + 2 <= nb && pairs > 1 && pairs <= kMaxPairedPaths) {
+            for (const OwnContext& c5 : own[0]) {
+                for (const OwnContext& c3 : own[1]) {
+                    emit(c5, true);
+                    emit(c3, false);
+                }
+            }
+        } else {
+            for (const OwnContext& c : own[0]) emit(c, true);
+            for (const OwnContext& c : own[1]) emit(c, false);
         }
         if (b.OwnPaths(b.vec5EndSeq) == 0) add5(Sequence(0), IdPath{none}, emptyOrigins);
         if (b.OwnPaths(b.vec3EndSeq) == 0) add3(Sequence(0), IdPath{none}, emptyOrigins);
@@ -307,6 +361,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     m_generator.SetSameBase3End(b.mapSameBase3End);
     m_generator.SetComplBase5End(b.mapComplBase5End);
     m_generator.SetComplBase3End(b.mapComplBase3End);
+    m_generator.mapOwnLetters3End = b.mapOwnLetters3End;
 
     // ---- junction-arm ends ----
     for (size_t a = 0; a < b.vecExtensions.size(); ++a) {

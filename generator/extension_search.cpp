@@ -256,7 +256,9 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                 if (s >= w.vecLengths[k]) {
                     for (const auto* map : {&mapSameBase3End, &mapComplBase3End}) {
                         const auto e = map->find(static_cast<int32_t>(l));
-                        if (e != map->end() && j >= static_cast<uint32_t>(e->second)) given = true;
+                        if (e != map->end() && j >= static_cast<uint32_t>(e->second) &&
+                            j - static_cast<uint32_t>(e->second) < OwnLetters3End(l))
+                            given = true;
                     }
                 }
             }
@@ -289,12 +291,18 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             char letter = (p < m_vecFrozenUntil[k] && p < maxLen) ? w.vecSequence[k][pos]
                                                                   : w.vecPathTemplates[l][pos];
             if (p >= maxLen) {
-                const auto same3 = mapSameBase3End.find(static_cast<int32_t>(l));
-                if (same3 != mapSameBase3End.end() && p >= same3->second + maxLen)
-                    letter = w.vecSequence[k][n - same3->second - maxLen + p];
-                const auto compl3 = mapComplBase3End.find(static_cast<int32_t>(l));
-                if (compl3 != mapComplBase3End.end() && p >= compl3->second + maxLen)
-                    letter = w.vecSequence[k].ReverseComplement()[n - compl3->second - maxLen + p - 1];
+                // The member's own letters, from the e-th letter of the 3'
+                // context on, as far as the member supplies them.
+                auto supplies = [&](const std::multimap<int32_t, int32_t>& map, int32_t& e) {
+                    const auto it = map.find(static_cast<int32_t>(l));
+                    if (it == map.end() || p < it->second + maxLen) return false;
+                    e = it->second;
+                    return p - maxLen - static_cast<uint32_t>(e) < OwnLetters3End(l);
+                };
+                int32_t e = 0;
+                if (supplies(mapSameBase3End, e)) letter = w.vecSequence[k][n - e - maxLen + p];
+                if (supplies(mapComplBase3End, e))
+                    letter = w.vecSequence[k].ReverseComplement()[n - e - maxLen + p - 1];
             }
             vecLetter[l] = letter;
         }
