@@ -47,9 +47,11 @@ def run(driver, design, seed, mode, count, length, timeout):
     except subprocess.TimeoutExpired:
         return False, time.perf_counter() - start, "timeout"
     seconds = time.perf_counter() - start
-    if done.returncode != 0:
-        return False, seconds, "status %d" % done.returncode
     lines = done.stdout.decode().split("\n")
+    # Status 1 is a run that failed; the driver names the reason. A driver
+    # built before it ended so reports a failed run with status 0.
+    if done.returncode not in (0, 1) or not lines[0].startswith("result "):
+        return False, seconds, "status %d" % done.returncode
     if lines[0] != "result 1":
         return False, seconds, lines[1][len("error "):] if len(lines) > 1 else ""
     texts = [line.split("\t", 1)[1] for line in lines[3:] if "\t" in line]

@@ -99,9 +99,10 @@ void WriteRankFileInPlace(const std::string& contents) {
 // Replaces "ranks.txt" whole: the table goes to a new file beside it, which is
 // renamed over the old one only once it is completely written. The new file
 // takes the permission bits of the file it replaces, so a private rank file
-// stays private. Where no new file can be made beside it (a directory that
-// does not let one be created) or put in its place, but an existing ranks.txt
-// can be written, the table is written into that file in place.
+// stays private. An existing ranks.txt that cannot be opened for writing is
+// refused and left alone. Where no new file can be made beside it (a
+// directory that does not let one be created) or put in its place, the table
+// is written into the existing file in place, which a full disk leaves cut.
 void WriteRankFile(const Table& ranks) {
     std::ostringstream text;  // default precision: 6 significant digits
     for (size_t r = 0; r < ranks.rows; ++r) {
@@ -116,6 +117,15 @@ void WriteRankFile(const Table& ranks) {
     std::error_code error;
     const std::filesystem::file_status old = std::filesystem::status(kRankFile, error);
     const bool replacesFile = std::filesystem::is_regular_file(old);
+    // A rank file its user may not write (read-only, or another user's) is
+    // refused as opening it for writing would refuse it, and stays as it
+    // was: the rename below would replace it all the same. Opened to append,
+    // so that nothing of it is cut.
+    if (replacesFile) {
+        std::FILE* existing = std::fopen(kRankFile, "a");
+        if (existing == nullptr) FailTable("could not open output file ranks.txt", nullptr);
+        std::fclose(existing);
+    }
 
     std::string tempName;
     std::FILE* file = nullptr;

@@ -465,11 +465,12 @@ def main():
                 run = subprocess.run([driver, design, str(seed), str(mode)], capture_output=True,
                                      timeout=120)
                 where = "%s seed %d mode %d" % (case.name, seed, mode)
-                if run.returncode != 0:
-                    failures.append("%s: driver status %d: %s" % (where, run.returncode,
-                                                                  run.stderr.decode()))
-                    continue
                 lines = run.stdout.decode().split("\n")
+                # Status 0 after a generated design, 1 after a failed run.
+                if run.returncode not in (0, 1) or lines[0] != "result %d" % (1 - run.returncode):
+                    failures.append("%s: driver status %d, %r: %s" % (
+                        where, run.returncode, lines[0], run.stderr.decode()))
+                    continue
                 result = lines[0] == "result 1"
                 error = lines[1][len("error "):]
                 texts = dict(line.split("\t", 1) for line in lines[3:] if "\t" in line)
@@ -510,7 +511,7 @@ def main():
                 run = subprocess.run([driver, design, "1", "3"], capture_output=True, timeout=120)
                 want = "result 0\nerror sequences whose names begin with neither x nor y: %s\n" % (
                     " ".join(outside))
-                if not run.stdout.decode().startswith(want):
+                if run.returncode != 1 or not run.stdout.decode().startswith(want):
                     failures.append("%s mode 3 as named: %r" % (plain.name, run.stdout.decode()[:200]))
     for mode, count in together.items():
         if count == 0:

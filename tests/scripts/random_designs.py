@@ -377,9 +377,11 @@ def run_one(mvlrun, probe, d, seed, tmp, budget=None):
         run = subprocess.run(command, capture_output=True, timeout=300)
     except subprocess.TimeoutExpired:
         return "timeout", ["no end within 300 s"]
-    if run.returncode != 0:
-        return "error", ["status %d: %s" % (run.returncode, run.stderr.decode().strip())]
     lines = run.stdout.decode().split("\n")
+    # Status 0 after a generated design, 1 after a failed run.
+    if run.returncode not in (0, 1) or lines[0] != "result %d" % (1 - run.returncode):
+        return "error", ["status %d, %r: %s" % (run.returncode, lines[0],
+                                                run.stderr.decode().strip())]
     result = lines[0] == "result 1"
     error = lines[1][len("error "):]
     written = {}

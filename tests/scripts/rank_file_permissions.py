@@ -6,8 +6,11 @@ bits (a private file stays private); a new one gets the usual mode of a new
 file. In a directory that lets no new file be made, or none be renamed over
 ranks.txt, an existing writable ranks.txt is written in place (same file,
 same mode), and without one the run ends with the error line after the
-matrix. Root may always make files,
-so as root the runs in such a directory are made as the user nobody.
+matrix. A ranks.txt its user may not write (read-only, or another user's
+file without write permission for others) is refused with the error line and
+left as it was, even in a directory where it could be replaced. Root may
+always make and write files, so as root the runs that depend on permissions
+are made as the user nobody.
 """
 import argparse
 import os
@@ -127,6 +130,28 @@ def main():
                   and data == RANKS and mode == 0o666 and inode == inode_before
                   and leftovers(work) == [],
                   f"status {proc.returncode}, stderr {proc.stderr!r}, ranks {data!r}, "
+                  f"left {leftovers(work)}")
+
+        # A ranks.txt the user may not write stays as it was, with its bytes,
+        # mode and inode, although the directory would let it be replaced.
+        cases = [("read-only ranks.txt", 0o444, None)]
+        if as_nobody:
+            cases.append(("another user's ranks.txt", 0o644, 0))
+        for label, old_mode, owner in cases:
+            work = folder("refused-" + label.split()[0].replace("'", ""), old_mode)
+            if as_nobody:
+                # Nobody's own directory, so that a new file could be made
+                # and renamed over ranks.txt.
+                os.chown(work, NOBODY, NOBODY)
+                os.chown(os.path.join(work, "ranks.txt"),
+                         NOBODY if owner is None else owner, NOBODY if owner is None else owner)
+            before = result(work)
+            proc = run(work, as_nobody)
+            after = result(work)
+            check(label, proc.returncode == 1 and proc.stdout == MATRIX and
+                  proc.stderr == b"quennit: Error: could not open output file ranks.txt\n" and
+                  after == before and leftovers(work) == [],
+                  f"status {proc.returncode}, stderr {proc.stderr!r}, ranks {after[0]!r}, "
                   f"left {leftovers(work)}")
 
     print(f"{len(failures)} failures")
