@@ -126,7 +126,7 @@ struct ShortSequence {
 }  // namespace
 
 std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& members,
-                                             std::vector<uint32_t>* completed) const {
+                                             std::vector<uint32_t>* completed, bool everyStrand) const {
     const MVLDescription& description = *m_pDescription;
     const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
     const uint32_t nb = ContextLength();
@@ -389,7 +389,8 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
             const std::vector<uint32_t> ids = generatedMembers(strand, start, nb);
             if (ids.empty()) continue;
             const bool bothSides = end > first && start < first && start + nb > end;
-            const bool unseen = ids.size() > 1 || bothSides || !OneMemberStretch(strand, start, nb, isMember);
+            const bool unseen =
+                everyStrand || ids.size() > 1 || bothSides || !OneMemberStretch(strand, start, nb, isMember);
             if (tolerance && ids.size() < 2) continue;
             const Place place = PlaceOf(strand, start, nb);
             std::string letters;

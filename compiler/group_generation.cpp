@@ -476,41 +476,60 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     // The marks as they were, for a group that the check below refuses.
     const NodeFlags usedBefore = m_generator.m_vecUsed;
     const std::vector<uint32_t> usageBefore = m_generator.m_vecUsageCount;
-    const uint32_t generated =
+    uint32_t generated =
         m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
                                     b.vecLengths, nb, tolerance, tolerance);
+    // A member shorter than n_b joined to itself: its few texts in turn.
+    std::string why;
+    bool everyTextTried = false;
+    if (generated < members && members == 1 && pool != nullptr) {
+        m_generator.m_vecUsedAtWalkStart = m_generator.m_vecUsed;  // as the failed walk left them
+        const std::string text = TryShortLoopMember(b.vecMemberIds.back(), &why, &everyTextTried);
+        if (!text.empty()) {
+            b.vecExtensions.back() = Sequence(text, 0);
+            pool->push_back(b.vecExtensions.back());
+            generated = 1;
+        }
+    }
     m_nGenerated += static_cast<int32_t>(generated);
     if (generated < members) {
         m_strError = "failed to generate sequences ";
         for (const uint32_t id : group) m_strError += " " + NodeName(id);
         // A search that gave up has not shown that the group is impossible.
-        if (m_generator.m_bBudgetExhausted) m_strError += ": search budget exhausted";
+        if (m_generator.m_bBudgetExhausted && !everyTextTried) {
+            m_strError += ": search budget exhausted";
+        } else if (!why.empty()) {
+            m_strError += ": " + why;
+        }
         return false;
     }
     if (m_nVerbosity > 2) dumpExtensions();
 
     // ---- results ----
     std::vector<uint32_t> generatedIds;
-    std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
-    for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
-        const uint32_t id = b.vecMemberIds[a];
-        generatedIds.push_back(id);
-        auto it = m_mapFixedSequences.find(id);
-        if (it == m_mapFixedSequences.end()) {
-            m_mapFixedSequences.emplace(id, Sequence(b.vecExtensions[a].bases, 0));
-        } else {
-            replaced.emplace(id, it->second);
-            it->second = b.vecExtensions[a];
-        }
-    }
-    // Every strand that takes the group's letters, read with all of them in
-    // place: the generator saw each other member as unknown letters, and
-    // read every junction in its member's orientation only.
-    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
     std::vector<uint32_t> completed;
-    const std::string problem = CheckGeneratedGroup(generatedIds, &completed);
-    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
-    if (!problem.empty()) {
+    for (bool tried = everyTextTried || !why.empty();; tried = true) {
+        generatedIds.clear();
+        completed.clear();
+        std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
+        for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
+            const uint32_t id = b.vecMemberIds[a];
+            generatedIds.push_back(id);
+            auto it = m_mapFixedSequences.find(id);
+            if (it == m_mapFixedSequences.end()) {
+                m_mapFixedSequences.emplace(id, Sequence(b.vecExtensions[a].bases, 0));
+            } else {
+                replaced.emplace(id, it->second);
+                it->second = b.vecExtensions[a];
+            }
+        }
+        // Every strand that takes the group's letters, read with all of them in
+        // place: the generator saw each other member as unknown letters, and
+        // read every junction in its member's orientation only.
+        for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
+        std::string problem = CheckGeneratedGroup(generatedIds, &completed);
+        for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
+        if (problem.empty()) break;
         for (const uint32_t id : generatedIds) {
             const auto old = replaced.find(id);
             if (old == replaced.end()) {
@@ -526,6 +545,18 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         }
         m_generator.m_vecUsed = usedBefore;
         m_generator.m_vecUsageCount = usageBefore;
+        // A member shorter than n_b joined to itself whose walk led to a
+        // strand that repeats: its few texts in turn, against the marks as
+        // that walk found them.
+        if (!tried && members == 1 && pool != nullptr) {
+            const std::string text = TryShortLoopMember(b.vecMemberIds.back(), &why, &everyTextTried);
+            if (!text.empty()) {
+                b.vecExtensions.back() = Sequence(text, 0);
+                pool->push_back(b.vecExtensions.back());
+                continue;
+            }
+            if (everyTextTried) problem = why;
+        }
         m_strError = "failed to generate sequences ";
         for (const uint32_t id : group) m_strError += " " + NodeName(id);
         m_strError += ": " + problem;

@@ -139,8 +139,24 @@ public:
     // Reads the generator's used and forbidden marks of the group's walk.
     // With `completed`, the codes of every base strand that the group
     // completes (taking a letter it generated) are added to it.
+    // With `everyStrand`, every completed strand is compared, not only
+    // those the walk did not compare.
     std::string CheckGeneratedGroup(const std::vector<uint32_t>& members,
-                                    std::vector<uint32_t>* completed = nullptr) const;
+                                    std::vector<uint32_t>* completed = nullptr,
+                                    bool everyStrand = false) const;
+    // Whether a junction joins the sequence to itself or to its reverse
+    // complement.
+    bool JoinedToItself(uint32_t id) const;
+    // A member shorter than n_b joined to itself whose walk found no text:
+    // its texts in turn, from one drawn with the seed, until one passes the
+    // check of every strand it completes, against the used marks from before
+    // the walk (m_vecUsedAtWalkStart). Returns that text; empty, with the reason in `why`, when
+    // none passes or the member is under a constraint only the walk keeps
+    // (its GC, Tm or DG window, homology, no_fraying, letters fixed at a
+    // junction-arm end, a violation tolerance, more than seven letters);
+    // empty with `why` untouched for any other member. `everyTextTried`
+    // tells that none of its texts passes.
+    std::string TryShortLoopMember(uint32_t id, std::string* why, bool* everyTextTried);
     // The mask of a sequence as the generation reads it: a DNA sequence in
     // which u and U stand for the bases t and T; empty without a mask.
     Sequence GenerationMask(uint32_t id) const;

@@ -21,7 +21,10 @@ through the test driver `mvlrun`. After every successful run:
 - `tarvik -d`, run on the design with the generated texts as masks, reports
   no base strand of length n_b that reappears with a generated letter in it
   (only repeats inside letters known beforehand, and with a tolerance t
-  repeats whose generated letters lie within t letters of a sequence end).
+  repeats whose generated letters lie within t letters of a sequence end);
+- the checker of random_designs.py, which reads the texts on the design's
+  graph of readings alone (every place once, loops of a sequence joined to
+  itself included), finds nothing (without a tolerance).
 
 A run that reports failure must say why (the failure text).
 
