@@ -8,11 +8,12 @@
 // (a junction with a complemented arm is read from both of its sides), or
 // further from the junction than the context reaches, a short sequence
 // generated in the same group or standing in a sequence generated before it,
-// a base strand across the junction of two members, and a base strand across
-// a member too short to keep its sides apart between a 5' and a 3' context
-// that no path of it pairs, are not kept out of the pool by the walk. They
-// are looked for here and fail the group instead of leaving a pool that
-// breaks its constraints.
+// a base strand across the junction of two members, a base strand across a
+// member too short to keep its sides apart between a 5' and a 3' context
+// that no path of it pairs, and a base strand through a loop of a member
+// joined to itself, are not kept out of the pool by the walk. They are
+// looked for here, against everything that stood before the walk too, and
+// fail the group instead of leaving a pool that breaks its constraints.
 
 #include <algorithm>
 #include <array>

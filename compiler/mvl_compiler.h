@@ -128,15 +128,18 @@ public:
     //   forbidden-list entry that short, stands (either way round) anywhere
     //   but in its own place, where a letter of the group or the short
     //   sequence itself is generated;
-    // - a base strand that takes generated letters of two members repeats
-    //   one of the pool or of the group, or is ruled out by the switches (the
-    //   generator saw each of them only as unknown letters of the other);
-    // - a base strand across a member shorter than n_b - 1, from one of its
-    //   5' contexts to one of its 3' contexts, repeats another such strand or
-    //   one across two members, or is ruled out (the walk pairs each 5'
-    //   context with one 3' context only); not looked for with a violation
-    //   tolerance.
-    // Reads the generator's used and forbidden marks of the group's walk.
+    // - a base strand that the walk did not compare stands at another place
+    //   of the strands the group completes, or was marked used before the
+    //   walk (the pool, the fixed texts, the strands of earlier groups), or
+    //   is ruled out by the switches: a strand that takes generated letters
+    //   of two members (the walk saw each of them only as unknown letters of
+    //   the other), one across a member shorter than n_b - 1 from one of its
+    //   5' contexts to one of its 3' contexts, and one that runs through a
+    //   member twice (a loop of a member joined to itself); with a violation
+    //   tolerance only strands across two members.
+    // A place and its reading on the other strand are one place. Reads the
+    // generator's used and forbidden marks of the group's walk, and the
+    // marks from before it (m_vecUsedAtWalkStart).
     // With `completed`, the codes of every base strand that the group
     // completes (taking a letter it generated) are added to it.
     // With `everyStrand`, every completed strand is compared, not only
