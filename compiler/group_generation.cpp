@@ -479,12 +479,14 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     uint32_t generated =
         m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
                                     b.vecLengths, nb, tolerance, tolerance);
-    // A member shorter than n_b joined to itself: its few texts in turn.
+    const bool walkFailed = generated < members;
+    // A short member alone in its group: its few texts in turn.
     std::string why;
     bool everyTextTried = false;
-    if (generated < members && members == 1 && pool != nullptr) {
+    const bool tryTexts = members == 1 && pool != nullptr;
+    if (generated < members && tryTexts) {
         m_generator.m_vecUsedAtWalkStart = m_generator.m_vecUsed;  // as the failed walk left them
-        const std::string text = TryShortLoopMember(b.vecMemberIds.back(), &why, &everyTextTried);
+        const std::string text = TryShortMember(b.vecMemberIds.back(), &why, &everyTextTried);
         if (!text.empty()) {
             b.vecExtensions.back() = Sequence(text, 0);
             pool->push_back(b.vecExtensions.back());
@@ -508,7 +510,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     // ---- results ----
     std::vector<uint32_t> generatedIds;
     std::vector<uint32_t> completed;
-    for (bool tried = everyTextTried || !why.empty();; tried = true) {
+    for (bool tried = !tryTexts || walkFailed;; tried = true) {
         generatedIds.clear();
         completed.clear();
         std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
@@ -545,11 +547,10 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         }
         m_generator.m_vecUsed = usedBefore;
         m_generator.m_vecUsageCount = usageBefore;
-        // A member shorter than n_b joined to itself whose walk led to a
-        // strand that repeats: its few texts in turn, against the marks as
-        // that walk found them.
+        // A short member whose walk led to a strand that repeats: its few
+        // texts in turn, against the marks as that walk found them.
         if (!tried && members == 1 && pool != nullptr) {
-            const std::string text = TryShortLoopMember(b.vecMemberIds.back(), &why, &everyTextTried);
+            const std::string text = TryShortMember(b.vecMemberIds.back(), &why, &everyTextTried);
             if (!text.empty()) {
                 b.vecExtensions.back() = Sequence(text, 0);
                 pool->push_back(b.vecExtensions.back());

@@ -150,16 +150,17 @@ public:
     // Whether a junction joins the sequence to itself or to its reverse
     // complement.
     bool JoinedToItself(uint32_t id) const;
-    // A member shorter than n_b joined to itself whose walk found no text:
-    // its texts in turn, from one drawn with the seed, until one passes the
-    // check of every strand it completes, against the used marks from before
-    // the walk (m_vecUsedAtWalkStart). Returns that text; empty, with the reason in `why`, when
-    // none passes or the member is under a constraint only the walk keeps
-    // (its GC, Tm or DG window, homology, no_fraying, letters fixed at a
-    // junction-arm end, a violation tolerance, more than seven letters);
-    // empty with `why` untouched for any other member. `everyTextTried`
-    // tells that none of its texts passes.
-    std::string TryShortLoopMember(uint32_t id, std::string* why, bool* everyTextTried);
+    // A member alone in its group, shorter than n_b and joined to itself or
+    // of at most n_b - 2 letters, whose walk found no text or one that the
+    // group check refused: its texts in turn, from one drawn with the seed,
+    // until one passes the check of every strand it completes against the
+    // used marks from before the walk (m_vecUsedAtWalkStart). Returns that
+    // text. Returns empty when none passes (`everyTextTried` set, the reason
+    // in `why`), or when the member is under a constraint only the walk
+    // keeps (its GC, Tm or DG window, homology, no_fraying, letters fixed at
+    // a junction-arm end, a violation tolerance, more than seven letters;
+    // `why` says so for a member joined to itself), or for any other member.
+    std::string TryShortMember(uint32_t id, std::string* why, bool* everyTextTried);
     // The mask of a sequence as the generation reads it: a DNA sequence in
     // which u and U stand for the bases t and T; empty without a mask.
     Sequence GenerationMask(uint32_t id) const;

@@ -1,9 +1,11 @@
-// A member shorter than n_b joined to itself, whose walk found no text. Its
-// contexts run through the member itself, so the walk reads letters of them
-// that it has not chosen yet as unknown and cannot steer the strands through
-// those loops. Such a member has few texts: each of them is tried, from a
-// place drawn from the seed on, until one passes the check of every strand
-// it completes.
+// A short member whose walk found no text, or one whose strands repeat. A
+// member joined to itself has contexts that run through the member, and the
+// walk reads the letters of them that it has not chosen yet as unknown, so
+// it cannot steer the strands through those loops; a member of at most
+// n_b - 2 letters has strands from every 5' context across it into every 3'
+// context. Such a member has few texts: each of them is tried, from a place
+// drawn from the seed on, until one passes the check of every strand it
+// completes; where none does, that is the reason the group fails.
 
 #include <algorithm>
 #include <string>
@@ -29,12 +31,12 @@ bool MVLCompiler::JoinedToItself(uint32_t id) const {
     return false;
 }
 
-std::string MVLCompiler::TryShortLoopMember(uint32_t id, std::string* why, bool* everyTextTried) {
+std::string MVLCompiler::TryShortMember(uint32_t id, std::string* why, bool* everyTextTried) {
     const MVLDescription& description = *m_pDescription;
     const SequenceProperties& record = *description.m_vecSequenceDecls[id];
     const uint32_t length = record.GetLengthMax();
     const uint32_t nb = ContextLength();
-    if (length == 0 || length >= nb || !JoinedToItself(id)) return std::string();
+    if (length == 0 || length >= nb || (length + 2 > nb && !JoinedToItself(id))) return std::string();
     const std::string name = description.GetSequenceName(id);
     // The constraints that only the walk keeps: the member's own windows of
     // GC, Tm and DG, homology, no_fraying and letters fixed at junction-arm
@@ -48,7 +50,8 @@ std::string MVLCompiler::TryShortLoopMember(uint32_t id, std::string* why, bool*
                    !description.GetMixedOrientationPairs(key).empty();
     }
     if (walkOnly) {
-        *why = "no text of " + name + " found through its junctions with itself";
+        *why = JoinedToItself(id) ? "no text of " + name + " found through its junctions with itself"
+                                  : std::string();
         return std::string();
     }
 
