@@ -34,14 +34,18 @@ public:
     // The most work one context enumeration may do, counted in letters and
     // ids copied onto its stack and into its results. A design whose short
     // linkers fan out into more chains than this is refused (the enumerators
-    // throw) instead of exhausting time and memory. The sequence-pool report
-    // holds all its enumerations, and the junction lines it builds from them,
-    // to one such limit together, raised by kContextBudgetPerDesignUnit for
-    // every sequence, letter of a name and relation entry of the design: a
-    // long plain chain makes a long report, but a few kilobytes of design
-    // never one beyond this limit.
+    // throw) instead of exhausting time and memory.
     static constexpr uint64_t kContextBudget = 20000000;
-    static constexpr uint64_t kContextBudgetPerDesignUnit = 256;
+    // The most the sequence-pool report keeps for its table, counted in
+    // letters, label letters and origins of the junction lines it keeps (the
+    // lines with a base strand), plus 16 for each entry: kReportBudget,
+    // raised by kReportBudgetPerDesignUnit for every sequence, letter of a
+    // name and relation entry of the design. A long plain chain keeps much,
+    // but a few kilobytes of design whose junctions fan out never more than
+    // this; lines shorter than n_b are written and not kept, so they cost
+    // nothing however many there are.
+    static constexpr uint64_t kReportBudget = 160000000;
+    static constexpr uint64_t kReportBudgetPerDesignUnit = 256;
 
     MVLCompiler();
     virtual ~MVLCompiler();
@@ -65,10 +69,10 @@ public:
     // directory and returns silently when that file cannot be created.
     // Exceptions of the generator (an n_b it refuses) and of the enumerators
     // pass through; the generator's pointers into the report's pool are reset
-    // either way. All enumerations of one report, and the junction lines made
-    // from their contexts, share one enumeration limit, so that a small
-    // design whose junctions fan out is refused with the enumerators'
-    // exception instead of growing a report beyond memory.
+    // either way. Each enumeration keeps its own limit; the junction lines
+    // the report keeps for its table share kReportBudget, so that a small
+    // design whose junctions fan out into lines with base strands is refused
+    // with the enumerators' exception instead of growing beyond memory.
     void WriteReappearingBaseStrands(const MVLDescription& description, FILE* out);
 
     // The junction contexts next to sequence s (below N): every chain of
@@ -295,9 +299,6 @@ private:
 
     // The pool used when the description declares none.
     PoolProperties m_defaultPool;
-    // While a report runs, the work of all its enumerations; null otherwise,
-    // when each enumeration counts its own.
-    mutable ContextWork* m_pReportWork = nullptr;
 };
 
 #endif
