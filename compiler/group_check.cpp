@@ -430,9 +430,11 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         if (used || placesByCode[key].size() > 1) {
             return "base strand " + o.strand + o.at + " reappears";
         }
-        const bool ruledOut = o.code < m_generator.m_vecForbidden.size() &&
-                              (o.foldCentre ? !m_generator.IsAllowedAtFoldCentre(o.code)
-                                            : m_generator.m_vecForbidden[o.code]);
+        // At the middle of a fold only a switch or the GC window rules a
+        // strand out (the graph's table of those, by the first n_b / 2 letters).
+        const NodeFlags& centre = m_generator.m_vecFoldCentreForbidden;
+        const bool ruledOut = o.foldCentre ? (o.code >> nb) < centre.size() && centre[o.code >> nb]
+                                           : marked(m_generator.m_vecForbidden, o.code);
         if (ruledOut) {
             return "base strand " + o.strand + o.at + " is ruled out";
         }

@@ -162,7 +162,7 @@ public:
     // text. Returns empty when none passes (`everyTextTried` set, the reason
     // in `why`), or when the member is under a constraint only the walk
     // keeps (its GC, Tm or DG window, homology, no_fraying, letters fixed at
-    // a junction-arm end, a violation tolerance, more than seven letters;
+    // a junction-arm end, a violation tolerance, more than six letters;
     // `why` says so for a member joined to itself), or for any other member.
     std::string TryShortMember(uint32_t id, std::string* why, bool* everyTextTried);
     // The mask of a sequence as the generation reads it: a DNA sequence in

@@ -15,8 +15,8 @@
 
 namespace {
 
-// Texts of at most this many letters are tried one by one (4^7 of them).
-const uint32_t kMaxTriedLength = 7;
+// Texts of at most this many letters are tried one by one (4^6 of them).
+const uint32_t kMaxTriedLength = 6;
 
 }  // namespace
 
