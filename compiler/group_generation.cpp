@@ -270,9 +270,9 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                             // sequence.
                             size_t run = d;
                             while (run < contexts[k].length() && o[run] == origin) ++run;
-                            uint32_t own = static_cast<uint32_t>(run - d);
-                            if (origin != j || d > 0) own = std::min(own, length);
-                            if (d + own < contexts[k].length()) c.ownLetters = own;
+                            uint32_t supplied = static_cast<uint32_t>(run - d);
+                            if (origin != j || d > 0) supplied = std::min(supplied, length);
+                            if (d + supplied < contexts[k].length()) c.ownLetters = supplied;
                         }
                         if (origin == j) {
                             c.same = distance;
