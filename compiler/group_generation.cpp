@@ -13,21 +13,19 @@
 #include <tuple>
 
 #include "compiler/mvl_compiler.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
-namespace {
-
-const char kConcrete[] = "acgtACGT";
-
-// Paths of one member that pair every 5' context with every 3' context.
-const size_t kMaxPairedPaths = 64;
-
-bool IsConcreteLetter(char c) {
-    return c != '\0' && std::string(kConcrete).find(c) != std::string::npos;
-}
-
 // Everything one call builds for the generator.
-struct GroupBuild {
+struct MVLCompiler::GroupBuild {
+    GroupBuild(const MVLCompiler& compiler, uint32_t count, uint32_t nb)
+        : compiler(compiler), nb(nb), none(2 * count), emptyOrigins(nb, none) {}
+
+    const MVLCompiler& compiler;
+    const uint32_t nb;
+    // The node of no sequence, and the origins of an empty context.
+    const uint32_t none;
+    const Origins emptyOrigins;
     // Per extension entry.
     std::vector<Sequence> vecExtensions;
     std::vector<uint32_t> vecLengths;
@@ -46,9 +44,12 @@ struct GroupBuild {
         mapComplBase3End;
     MVLCompiler::WindowMap mapWindow5End, mapWindow3End;
     std::map<int32_t, uint32_t> mapOwnLetters3End;
+    std::set<MVLGenerator::PathTriple> setInterSeqPair5End, setInterSeqPair3End;
     std::multimap<MVLGenerator::MemberPosition, MVLGenerator::MemberPosition> mmpSameOrientationEnd,
         mmpMixedOrientationEnd;
     std::multimap<MVLGenerator::MemberPosition, char> mmpFixedEndBase;
+    // Entries before this one are companions, the rest members.
+    size_t companions = 0;
 
     // Paths so far: every entry has as many 5' as 3' contexts.
     uint32_t Paths() const { return static_cast<uint32_t>(vec5EndSeq.size()); }
@@ -56,7 +57,46 @@ struct GroupBuild {
     size_t OwnPaths(const std::vector<Sequence>& side) const {
         return side.size() - (vecGroupStart.empty() ? 0 : vecGroupStart.back());
     }
+
+    void Add5(const Sequence& context, const IdPath& path, const Origins& origins) {
+        vec5EndSeq.push_back(context);
+        vec5EndPaths.push_back(path);
+        compiler.NumberPathPrefixes5End(origins, vecSameSeq5End, mapFirstPath5End, mapLastPath5End);
+        setOrigins5End.insert(origins);
+    }
+    void Add3(const Sequence& context, const IdPath& path, const Origins& origins) {
+        vec3EndSeq.push_back(context);
+        vec3EndPaths.push_back(path);
+        compiler.NumberPathPrefixes3End(origins, vecSameSeq3End, mapFirstPath3End, mapLastPath3End);
+        setOrigins3End.insert(origins);
+    }
+    void AddEmpty5() { Add5(Sequence(0), IdPath{none}, emptyOrigins); }
+    void AddEmpty3() { Add3(Sequence(0), IdPath{none}, emptyOrigins); }
+
+    // An entry for node (sequence id, or id + N for its reverse complement)
+    // with its template and length; the windows of a member only are checked.
+    void AddEntry(const Sequence& templ, uint32_t length, uint32_t node, uint32_t id, bool member) {
+        const SequenceProperties& r = *compiler.m_pDescription->m_vecSequenceDecls[id];
+        vecExtensions.push_back(templ);
+        vecLengths.push_back(length);
+        vecGroupStart.push_back(Paths());
+        vecMemberIds.push_back(node);
+        vecGCMin.push_back(r.GetGCMin());
+        vecGCMax.push_back(r.GetGCMax());
+        vecTmMin.push_back(r.GetTmMin());
+        vecTmMax.push_back(r.GetTmMax());
+        vecDGMin.push_back(r.GetDGMin());
+        vecDGMax.push_back(r.GetDGMax());
+        vecGCGiven.push_back(member && compiler.m_vecGCGiven[id]);
+        vecTmGiven.push_back(member && compiler.m_vecTmGiven[id]);
+        vecDGGiven.push_back(member && compiler.m_vecDGGiven[id]);
+    }
 };
+
+namespace {
+
+// Paths of one member that pair every 5' context with every 3' context.
+const size_t kMaxPairedPaths = 64;
 
 // The run of concrete letters at the start (or the end) of a text.
 std::string ConcreteRun(const std::string& text, bool atStart) {
@@ -69,12 +109,17 @@ std::string ConcreteRun(const std::string& text, bool atStart) {
     return text.substr(text.size() - n);
 }
 
+std::string JoinPath(const MVLCompiler::IdPath& path) {
+    std::string text;
+    for (size_t i = 0; i < path.size(); ++i) text += (i ? "-" : "") + std::to_string(path[i]);
+    return text;
+}
+
 }  // namespace
 
 bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     const MVLDescription& description = Description("GenerateSequenceGroup");
     const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
-    const uint32_t none = 2 * count;
     const int32_t nbValue = BaseStrandLength();
     const uint32_t nb = nbValue > 0 ? static_cast<uint32_t>(nbValue) : 0;
     // A negative tolerance would read as a huge unsigned one and switch the
@@ -90,57 +135,127 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         return true;
     }
 
+    const std::vector<bool> toGenerate = SequencesToGenerate(group);
+    GroupBuild b(*this, count, nb);
+    AddGroupCompanions(group, toGenerate, b);
+    b.companions = b.vecExtensions.size();
+    size_t members = 0;
+    if (!AddGroupMembers(group, toGenerate, b, members)) return false;
+    if (members == 0) return true;
+    b.vecGroupStart.pop_back();
+
+    SetGeneratorRelations(b);
+    RelateJunctionArmEnds(b);
+    if (m_nVerbosity > 2) TraceGroupBuild(b);
+
+    // The pool and the marks as they were, for a group that the check of
+    // its strands refuses.
+    std::vector<Sequence>* const pool = m_generator.m_pPool;
+    const size_t poolBefore = pool != nullptr ? pool->size() : 0;
+    const NodeFlags usedBefore = m_generator.m_vecUsed;
+    const std::vector<uint32_t> usageBefore = m_generator.m_vecUsageCount;
+    uint32_t generated =
+        m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
+                                    b.vecLengths, nb, tolerance, tolerance);
+    const bool walkFailed = generated < members;
+    // A short member alone in its group: its few texts in turn.
+    std::string why;
+    bool everyTextTried = false;
+    const bool tryTexts = members == 1 && pool != nullptr;
+    auto takeTriedText = [&]() {
+        const std::string text = TryShortMember(b.vecMemberIds.back(), &why, &everyTextTried);
+        if (text.empty()) return false;
+        b.vecExtensions.back() = Sequence(text, 0);
+        pool->push_back(b.vecExtensions.back());
+        return true;
+    };
+    if (walkFailed && tryTexts) {
+        m_generator.m_vecUsedAtWalkStart = m_generator.m_vecUsed;  // as the failed walk left them
+        if (takeTriedText()) generated = 1;
+    }
+    m_nGenerated += static_cast<int32_t>(generated);
+    if (generated < members) {
+        m_strError = GroupFailureText(group);
+        // A search that gave up has not shown that the group is impossible.
+        if (m_generator.m_bBudgetExhausted && !everyTextTried) {
+            m_strError += ": search budget exhausted";
+        } else if (!why.empty()) {
+            m_strError += ": " + why;
+        }
+        return false;
+    }
+    if (m_nVerbosity > 2) TraceExtensions(b);
+
+    // Nothing of a refused group joins the pool, its members included, and
+    // none of the strands it chose stays marked.
+    auto restore = [&]() {
+        if (pool != nullptr && pool->size() > poolBefore) {
+            pool->erase(pool->begin() + static_cast<std::ptrdiff_t>(poolBefore), pool->end());
+        }
+        m_generator.m_vecUsed = usedBefore;
+        m_generator.m_vecUsageCount = usageBefore;
+    };
+    std::vector<uint32_t> completed;
+    std::string problem = FixCheckedResults(b, &completed);
+    if (!problem.empty()) {
+        restore();
+        // A short member whose walk led to a strand that repeats: its few
+        // texts in turn, against the marks as that walk found them.
+        if (!walkFailed && tryTexts) {
+            if (takeTriedText()) {
+                problem = FixCheckedResults(b, &completed);
+                if (!problem.empty()) restore();
+            } else if (everyTextTried) {
+                problem = why;
+            }
+        }
+    }
+    if (!problem.empty()) {
+        m_strError = GroupFailureText(group) + ": " + problem;
+        return false;
+    }
+    // Every strand the group completed stays marked, so that the groups
+    // after it keep away from it: the junction strands appended below hold
+    // only the strands that reach no further than n_b - 1 letters into
+    // either side.
+    for (const uint32_t code : completed) {
+        m_generator.MarkUsed(code);
+        m_generator.MarkUsed(m_generator.m_vecComplement[code]);
+    }
+    AppendGeneratedStrands(b, nb);
+    return true;
+}
+
+std::string MVLCompiler::GroupFailureText(const std::vector<uint32_t>& group) const {
+    std::string text = "failed to generate sequences ";
+    for (const uint32_t id : group) text += " " + NodeName(id);
+    return text;
+}
+
+std::vector<bool> MVLCompiler::SequencesToGenerate(const std::vector<uint32_t>& group) const {
+    // A sequence still to be generated: not fixed, and without a mask that
+    // gives all of its letters (a concrete mask shorter than its length
+    // leaves letters to generate, one longer fails later).
+    std::vector<bool> toGenerate(m_pDescription->m_vecSequenceDecls.size(), false);
+    for (const uint32_t id : group) {
+        const SequenceProperties& record = *m_pDescription->m_vecSequenceDecls[id];
+        const Sequence mask = GenerationMask(id);
+        if (!m_vecIsFixed[id] && (!record.HasSeqMask() || !mask.IsConcrete() ||
+                                  mask.length() != record.GetLengthMax())) {
+            toGenerate[id] = true;
+        }
+    }
+    return toGenerate;
+}
+
+void MVLCompiler::AddGroupCompanions(const std::vector<uint32_t>& group,
+                                     const std::vector<bool>& toGenerate, GroupBuild& b) const {
+    const MVLDescription& description = *m_pDescription;
+    const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
     auto record = [&](uint32_t id) -> const SequenceProperties& {
         return *description.m_vecSequenceDecls[id];
     };
     auto fixed = [&](uint32_t id) { return m_vecIsFixed[id]; };
-
-    // A sequence still to be generated: not fixed, and without a mask that
-    // gives all of its letters (a concrete mask shorter than its length
-    // leaves letters to generate, one longer fails below).
-    std::vector<bool> toGenerate(count, false);
-    for (const uint32_t id : group) {
-        const Sequence mask = GenerationMask(id);
-        if (!fixed(id) && (!record(id).HasSeqMask() || !mask.IsConcrete() ||
-                           mask.length() != record(id).GetLengthMax())) {
-            toGenerate[id] = true;
-        }
-    }
-
-    GroupBuild b;
-    const Origins emptyOrigins(nb, none);
-
-    auto add5 = [&](const Sequence& context, const IdPath& path, const Origins& origins) {
-        b.vec5EndSeq.push_back(context);
-        b.vec5EndPaths.push_back(path);
-        NumberPathPrefixes5End(origins, b.vecSameSeq5End, b.mapFirstPath5End, b.mapLastPath5End);
-        b.setOrigins5End.insert(origins);
-    };
-    auto add3 = [&](const Sequence& context, const IdPath& path, const Origins& origins) {
-        b.vec3EndSeq.push_back(context);
-        b.vec3EndPaths.push_back(path);
-        NumberPathPrefixes3End(origins, b.vecSameSeq3End, b.mapFirstPath3End, b.mapLastPath3End);
-        b.setOrigins3End.insert(origins);
-    };
-    auto addEntry = [&](const Sequence& templ, uint32_t length, uint32_t node, uint32_t id,
-                        bool member) {
-        const SequenceProperties& r = record(id);
-        b.vecExtensions.push_back(templ);
-        b.vecLengths.push_back(length);
-        b.vecGroupStart.push_back(b.Paths());
-        b.vecMemberIds.push_back(node);
-        b.vecGCMin.push_back(r.GetGCMin());
-        b.vecGCMax.push_back(r.GetGCMax());
-        b.vecTmMin.push_back(r.GetTmMin());
-        b.vecTmMax.push_back(r.GetTmMax());
-        b.vecDGMin.push_back(r.GetDGMin());
-        b.vecDGMax.push_back(r.GetDGMax());
-        b.vecGCGiven.push_back(member && m_vecGCGiven[id]);
-        b.vecTmGiven.push_back(member && m_vecTmGiven[id]);
-        b.vecDGGiven.push_back(member && m_vecDGGiven[id]);
-    };
-
-    // ---- companions ----
     // The relations of a shared neighbour x that name the companions, per
     // side of JunctionSides: the sequences that share x as j does, as nodes.
     struct Relation {
@@ -193,28 +308,31 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
 
                         for (size_t k = 0; k < contexts.size(); ++k) {
                             if (side.fivePrime) {
-                                add5(contexts[k], paths[k], origins[k]);
-                                add3(Sequence(0), IdPath{none}, emptyOrigins);
+                                b.Add5(contexts[k], paths[k], origins[k]);
+                                b.AddEmpty3();
                             } else {
-                                add5(Sequence(0), IdPath{none}, emptyOrigins);
-                                add3(contexts[k], paths[k], origins[k]);
+                                b.AddEmpty5();
+                                b.Add3(contexts[k], paths[k], origins[k]);
                             }
                         }
-                        addEntry(Sequence(known, 0), static_cast<uint32_t>(known.size()), c, r,
-                                 false);
+                        b.AddEntry(Sequence(known, 0), static_cast<uint32_t>(known.size()), c, r,
+                                   false);
                     }
                 }
             }
         }
     }
-    const size_t companions = b.vecExtensions.size();
+}
 
-    // ---- members ----
-    std::vector<bool> memberTaken(count, false);
-    size_t members = 0;
+bool MVLCompiler::AddGroupMembers(const std::vector<uint32_t>& group,
+                                  const std::vector<bool>& toGenerate, GroupBuild& b,
+                                  size_t& members) {
+    const MVLDescription& description = *m_pDescription;
+    std::vector<bool> memberTaken(description.m_vecSequenceDecls.size(), false);
     for (const uint32_t j : group) {
-        const uint32_t length = record(j).GetLengthMax();
-        if (fixed(j) || memberTaken[j] || length == 0 || !toGenerate[j]) continue;
+        const SequenceProperties& record = *description.m_vecSequenceDecls[j];
+        const uint32_t length = record.GetLengthMax();
+        if (m_vecIsFixed[j] || memberTaken[j] || length == 0 || !toGenerate[j]) continue;
         if (length > kMaxGeneratedLength) {
             m_strError = "length of " + description.GetSequenceName(j) + " above " +
                          std::to_string(kMaxGeneratedLength);
@@ -222,127 +340,127 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
         }
         // A length stated after the mask may cut it short; the mask's letters
         // beyond that length have no place in the sequence.
-        if (record(j).HasSeqMask() && GenerationMask(j).length() > length) {
+        if (record.HasSeqMask() && GenerationMask(j).length() > length) {
             m_strError = "mask of " + description.GetSequenceName(j) + " longer than its length " +
                          std::to_string(length);
             return false;
         }
         memberTaken[j] = true;
-
-        // The member's contexts on each side, in the order of its junction
-        // sides, with the letter nearest to the member that comes from it or
-        // from its reverse complement.
-        struct OwnContext {
-            Sequence context;
-            IdPath path;
-            Origins origins;
-            int32_t same, complement;  // that letter's distance, or -1
-            bool fold;                 // a window mirrored across the fold
-            WindowKey window;
-            // On the 3' side: the letters from there on that the member
-            // supplies in the walk's reading, where the context runs on
-            // beyond them; UINT32_MAX otherwise.
-            uint32_t ownLetters;
-        };
-        std::vector<OwnContext> own[2];  // 5', 3'
-        for (const JunctionSide& side : JunctionSides(j)) {
-            const bool fivePrime = side.fivePrime;
-            if (side.neighbours == nullptr) continue;
-            for (const uint32_t x : *side.neighbours) {
-                std::vector<IdPath> paths;
-                std::vector<Origins> origins;
-                const std::vector<Sequence> contexts = (this->*side.contexts)(x, &paths, &origins);
-                for (size_t k = 0; k < contexts.size(); ++k) {
-                    const Origins& o = origins[k];
-                    OwnContext c{contexts[k], paths[k], o, -1, -1, false, WindowKey(), UINT32_MAX};
-                    // The letter nearest to the member that comes from it or
-                    // from its reverse complement, d letters away.
-                    for (size_t d = 0; d < o.size(); ++d) {
-                        const uint32_t origin = fivePrime ? o[o.size() - 1 - d] : o[d];
-                        const int32_t distance = static_cast<int32_t>(d);
-                        if (!fivePrime && (origin == j || origin == j + count)) {
-                            // The walk reads the member's letters on from
-                            // there: its own text, or its reverse complement,
-                            // and then the same again without a gap. That
-                            // holds while the context's letters come from
-                            // the same reading in turn, once for the reverse
-                            // complement, or after d letters of another
-                            // sequence.
-                            size_t run = d;
-                            while (run < contexts[k].length() && o[run] == origin) ++run;
-                            uint32_t supplied = static_cast<uint32_t>(run - d);
-                            if (origin != j || d > 0) supplied = std::min(supplied, length);
-                            if (d + supplied < contexts[k].length()) c.ownLetters = supplied;
-                        }
-                        if (origin == j) {
-                            c.same = distance;
-                            break;
-                        }
-                        if (origin == j + count) {
-                            c.complement = distance;
-                            if ((nb - d) % 2 == 0) {
-                                c.fold = true;
-                                if (fivePrime) {
-                                    c.window = WindowKey(Origins(o.end() - d, o.end()),
-                                                         static_cast<uint32_t>((nb - d) / 2 - 1));
-                                } else {
-                                    c.window = WindowKey(Origins(o.begin(), o.begin() + d),
-                                                         static_cast<uint32_t>(length + (nb + d) / 2 - 1));
-                                }
-                            }
-                            break;
-                        }
-                    }
-                    own[fivePrime ? 0 : 1].push_back(std::move(c));
-                }
-            }
-        }
-        auto emit = [&](const OwnContext& c, bool fivePrime) {
-            const int32_t l = static_cast<int32_t>(fivePrime ? b.vec5EndSeq.size() : b.vec3EndSeq.size());
-            if (c.same >= 0) (fivePrime ? b.mapSameBase5End : b.mapSameBase3End).emplace(l, c.same);
-            if (c.complement >= 0) (fivePrime ? b.mapComplBase5End : b.mapComplBase3End).emplace(l, c.complement);
-            if (c.fold) {
-                (fivePrime ? b.mapWindow5End : b.mapWindow3End).emplace(c.window, static_cast<uint32_t>(l));
-            }
-            if (c.ownLetters != UINT32_MAX) b.mapOwnLetters3End.emplace(l, c.ownLetters);
-            if (fivePrime) {
-                add5(c.context, c.path, c.origins);
-            } else {
-                add3(c.context, c.path, c.origins);
-            }
-        };
-        // A member of at most n_b - 2 letters has strands that run from a 5'
-        // context across it into a 3' context: a path for every pair of them
-        // lets the walk compare each such strand, where the pairs stay few.
-        // Otherwise the k-th 5' context goes with the k-th 3' context, and
-        // the side with fewer is filled up with empty contexts.
-        const size_t pairs = own[0].size() * own[1].size();
-        if (length + 2 <= nb && pairs > 1 && pairs <= kMaxPairedPaths) {
-            for (const OwnContext& c5 : own[0]) {
-                for (const OwnContext& c3 : own[1]) {
-                    emit(c5, true);
-                    emit(c3, false);
-                }
-            }
-        } else {
-            for (const OwnContext& c : own[0]) emit(c, true);
-            for (const OwnContext& c : own[1]) emit(c, false);
-        }
-        if (b.OwnPaths(b.vec5EndSeq) == 0) add5(Sequence(0), IdPath{none}, emptyOrigins);
-        if (b.OwnPaths(b.vec3EndSeq) == 0) add3(Sequence(0), IdPath{none}, emptyOrigins);
-        while (b.OwnPaths(b.vec3EndSeq) < b.OwnPaths(b.vec5EndSeq))
-            add3(Sequence(0), IdPath{none}, emptyOrigins);
-        while (b.OwnPaths(b.vec5EndSeq) < b.OwnPaths(b.vec3EndSeq))
-            add5(Sequence(0), IdPath{none}, emptyOrigins);
-
-        const Sequence templ = GenerationMask(j);
-        addEntry(templ, length, j, j, true);
+        AddMemberPaths(j, length, b);
+        b.AddEntry(GenerationMask(j), length, j, j, true);
         ++members;
     }
-    if (members == 0) return true;
-    b.vecGroupStart.pop_back();
+    return true;
+}
 
-    // ---- the generator's settings ----
+void MVLCompiler::AddMemberPaths(uint32_t j, uint32_t length, GroupBuild& b) const {
+    const uint32_t count = static_cast<uint32_t>(m_pDescription->m_vecSequenceDecls.size());
+    const uint32_t nb = b.nb;
+    // The member's contexts on each side, in the order of its junction
+    // sides, with the letter nearest to the member that comes from it or
+    // from its reverse complement.
+    struct OwnContext {
+        Sequence context;
+        IdPath path;
+        Origins origins;
+        int32_t same, complement;  // that letter's distance, or -1
+        bool fold;                 // a window mirrored across the fold
+        WindowKey window;
+        // On the 3' side: the letters from there on that the member supplies
+        // in the walk's reading, where the context runs on beyond them;
+        // UINT32_MAX otherwise.
+        uint32_t ownLetters;
+    };
+    std::vector<OwnContext> own[2];  // 5', 3'
+    for (const JunctionSide& side : JunctionSides(j)) {
+        const bool fivePrime = side.fivePrime;
+        if (side.neighbours == nullptr) continue;
+        for (const uint32_t x : *side.neighbours) {
+            std::vector<IdPath> paths;
+            std::vector<Origins> origins;
+            const std::vector<Sequence> contexts = (this->*side.contexts)(x, &paths, &origins);
+            for (size_t k = 0; k < contexts.size(); ++k) {
+                const Origins& o = origins[k];
+                OwnContext c{contexts[k], paths[k], o, -1, -1, false, WindowKey(), UINT32_MAX};
+                // The letter nearest to the member that comes from it or
+                // from its reverse complement, d letters away.
+                for (size_t d = 0; d < o.size(); ++d) {
+                    const uint32_t origin = fivePrime ? o[o.size() - 1 - d] : o[d];
+                    const int32_t distance = static_cast<int32_t>(d);
+                    if (!fivePrime && (origin == j || origin == j + count)) {
+                        // The walk reads the member's letters on from there:
+                        // its own text, or its reverse complement, and then
+                        // the same again without a gap. That holds while the
+                        // context's letters come from the same reading in
+                        // turn, once for the reverse complement, or after d
+                        // letters of another sequence.
+                        size_t run = d;
+                        while (run < contexts[k].length() && o[run] == origin) ++run;
+                        uint32_t supplied = static_cast<uint32_t>(run - d);
+                        if (origin != j || d > 0) supplied = std::min(supplied, length);
+                        if (d + supplied < contexts[k].length()) c.ownLetters = supplied;
+                    }
+                    if (origin == j) {
+                        c.same = distance;
+                        break;
+                    }
+                    if (origin == j + count) {
+                        c.complement = distance;
+                        if ((nb - d) % 2 == 0) {
+                            c.fold = true;
+                            if (fivePrime) {
+                                c.window = WindowKey(Origins(o.end() - d, o.end()),
+                                                     static_cast<uint32_t>((nb - d) / 2 - 1));
+                            } else {
+                                c.window = WindowKey(Origins(o.begin(), o.begin() + d),
+                                                     static_cast<uint32_t>(length + (nb + d) / 2 - 1));
+                            }
+                        }
+                        break;
+                    }
+                }
+                own[fivePrime ? 0 : 1].push_back(std::move(c));
+            }
+        }
+    }
+    auto emit = [&](const OwnContext& c, bool fivePrime) {
+        const int32_t l = static_cast<int32_t>(fivePrime ? b.vec5EndSeq.size() : b.vec3EndSeq.size());
+        if (c.same >= 0) (fivePrime ? b.mapSameBase5End : b.mapSameBase3End).emplace(l, c.same);
+        if (c.complement >= 0) (fivePrime ? b.mapComplBase5End : b.mapComplBase3End).emplace(l, c.complement);
+        if (c.fold) {
+            (fivePrime ? b.mapWindow5End : b.mapWindow3End).emplace(c.window, static_cast<uint32_t>(l));
+        }
+        if (c.ownLetters != UINT32_MAX) b.mapOwnLetters3End.emplace(l, c.ownLetters);
+        if (fivePrime) {
+            b.Add5(c.context, c.path, c.origins);
+        } else {
+            b.Add3(c.context, c.path, c.origins);
+        }
+    };
+    // A member of at most n_b - 2 letters has strands that run from a 5'
+    // context across it into a 3' context: a path for every pair of them
+    // lets the walk compare each such strand, where the pairs stay few.
+    // Otherwise the k-th 5' context goes with the k-th 3' context.
+    const size_t pairs = own[0].size() * own[1].size();
+    if (length + 2 <= nb && pairs > 1 && pairs <= kMaxPairedPaths) {
+        for (const OwnContext& c5 : own[0]) {
+            for (const OwnContext& c3 : own[1]) {
+                emit(c5, true);
+                emit(c3, false);
+            }
+        }
+    } else {
+        for (const OwnContext& c : own[0]) emit(c, true);
+        for (const OwnContext& c : own[1]) emit(c, false);
+    }
+    // Every member has at least one 5' and one 3' context, as many of each.
+    if (b.OwnPaths(b.vec5EndSeq) == 0) b.AddEmpty5();
+    if (b.OwnPaths(b.vec3EndSeq) == 0) b.AddEmpty3();
+    while (b.OwnPaths(b.vec3EndSeq) < b.OwnPaths(b.vec5EndSeq)) b.AddEmpty3();
+    while (b.OwnPaths(b.vec5EndSeq) < b.OwnPaths(b.vec3EndSeq)) b.AddEmpty5();
+}
+
+void MVLCompiler::SetGeneratorRelations(GroupBuild& b) {
     m_generator.SetGCBounds(b.vecGCMin, b.vecGCMax);
     m_generator.SetTmBounds(b.vecTmMin, b.vecTmMax);
     m_generator.SetDGBounds(b.vecDGMin, b.vecDGMax);
@@ -353,17 +471,20 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     BuildSameSeq3End(b.setOrigins3End, b.vecSameSeq3End, b.mapFirstPath3End, b.mapLastPath3End);
     m_generator.SetSameSeq5End(b.vecSameSeq5End);
     m_generator.SetSameSeq3End(b.vecSameSeq3End);
-    const std::set<MVLGenerator::PathTriple> pairs5 = BuildInterSeqPairs(b.mapWindow5End);
-    const std::set<MVLGenerator::PathTriple> pairs3 = BuildInterSeqPairs(b.mapWindow3End);
-    m_generator.SetInterSeqPair5End(pairs5);
-    m_generator.SetInterSeqPair3End(pairs3);
+    b.setInterSeqPair5End = BuildInterSeqPairs(b.mapWindow5End);
+    b.setInterSeqPair3End = BuildInterSeqPairs(b.mapWindow3End);
+    m_generator.SetInterSeqPair5End(b.setInterSeqPair5End);
+    m_generator.SetInterSeqPair3End(b.setInterSeqPair3End);
     m_generator.SetSameBase5End(b.mapSameBase5End);
     m_generator.SetSameBase3End(b.mapSameBase3End);
     m_generator.SetComplBase5End(b.mapComplBase5End);
     m_generator.SetComplBase3End(b.mapComplBase3End);
     m_generator.mapOwnLetters3End = b.mapOwnLetters3End;
+}
 
-    // ---- junction-arm ends ----
+void MVLCompiler::RelateJunctionArmEnds(GroupBuild& b) {
+    const MVLDescription& description = *m_pDescription;
+    const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
     for (size_t a = 0; a < b.vecExtensions.size(); ++a) {
         const uint32_t v = b.vecMemberIds[a];
         const uint32_t last = b.vecLengths[a] - 1;
@@ -384,7 +505,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                 // A partner position beyond the partner's letters names no letter.
                 const std::string* letters = nullptr;
                 const Sequence mask = GenerationMask(s);
-                if (fixed(s)) {
+                if (m_vecIsFixed[s]) {
                     letters = &m_mapFixedSequences.at(s).bases;
                 } else if (q < mask.length() && IsConcreteLetter(mask.bases[q])) {
                     letters = &mask.bases;
@@ -403,7 +524,7 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                 // no letter of that entry: relating it would read another
                 // letter, or one beyond the entry.
                 const auto firstMember =
-                    b.vecMemberIds.begin() + static_cast<std::ptrdiff_t>(companions);
+                    b.vecMemberIds.begin() + static_cast<std::ptrdiff_t>(b.companions);
                 const auto k = std::find(firstMember, b.vecMemberIds.end(), s);
                 if (k != b.vecMemberIds.end()) {
                     const MVLGenerator::MemberPosition there(
@@ -417,121 +538,77 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     m_generator.SetSameOrientationEnds(b.mmpSameOrientationEnd);
     m_generator.SetMixedOrientationEnds(b.mmpMixedOrientationEnd);
     m_generator.SetFixedEndBases(b.mmpFixedEndBase);
+}
 
-    // ---- dump ----
-    auto join = [](const IdPath& path) {
-        std::string text;
-        for (size_t i = 0; i < path.size(); ++i) text += (i ? "-" : "") + std::to_string(path[i]);
-        return text;
-    };
-    auto dumpExtensions = [&]() {
-        Trace("vecExtensions:", 3);
-        for (size_t a = 0; a < b.vecExtensions.size(); ++a) {
-            Trace(std::to_string(b.vecMemberIds[a]) + "\t" + b.vecExtensions[a].bases, 3);
-        }
-    };
-    if (m_nVerbosity > 2) {
-        Trace("GenerateSequenceGroup:", 3);
-        Trace("vec5EndSeq:", 3);
-        for (size_t l = 0; l < b.vec5EndSeq.size(); ++l)
-            Trace(join(b.vec5EndPaths[l]) + "\t" + b.vec5EndSeq[l].bases, 3);
-        dumpExtensions();
-        Trace("vec3EndSeq:", 3);
-        for (size_t l = 0; l < b.vec3EndSeq.size(); ++l)
-            Trace(join(b.vec3EndPaths[l]) + "\t" + b.vec3EndSeq[l].bases, 3);
-        Trace("vecGroupStart:", 3);
-        for (const uint32_t start : b.vecGroupStart) Trace(std::to_string(start), 3);
-        for (const auto* rows : {&b.vecSameSeq5End, &b.vecSameSeq3End}) {
-            Trace(rows == &b.vecSameSeq5End ? "vecSameSeq5End:" : "vecSameSeq3End:", 3);
-            for (const auto& row : *rows) {
-                std::string text;
-                for (const uint32_t v : row) text += std::to_string(v) + " ";
-                Trace(text, 3);
-            }
-        }
-        const std::pair<const char*, const std::multimap<int32_t, int32_t>*> maps[] = {
-            {"mapSameBase5End:", &b.mapSameBase5End},
-            {"mapComplBase5End:", &b.mapComplBase5End},
-            {"mapSameBase3End:", &b.mapSameBase3End},
-            {"mapComplBase3End:", &b.mapComplBase3End}};
-        for (const auto& map : maps) {
-            Trace(map.first, 3);
-            for (const auto& entry : *map.second) {
-                Trace(std::to_string(entry.first) + "\t" + std::to_string(entry.second), 3);
-            }
-        }
-        for (const auto* pairs : {&pairs5, &pairs3}) {
-            Trace(pairs == &pairs5 ? "setInterSeqPair5End:" : "setInterSeqPair3End:", 3);
-            for (const auto& t : *pairs) {
-                Trace(std::to_string(std::get<0>(t)) + "\t" + std::to_string(std::get<1>(t)) +
-                          "\t" + std::to_string(std::get<2>(t)),
-                      3);
-            }
+void MVLCompiler::TraceExtensions(const GroupBuild& b) const {
+    Trace("vecExtensions:", 3);
+    for (size_t a = 0; a < b.vecExtensions.size(); ++a) {
+        Trace(std::to_string(b.vecMemberIds[a]) + "\t" + b.vecExtensions[a].bases, 3);
+    }
+}
+
+void MVLCompiler::TraceGroupBuild(const GroupBuild& b) const {
+    Trace("GenerateSequenceGroup:", 3);
+    Trace("vec5EndSeq:", 3);
+    for (size_t l = 0; l < b.vec5EndSeq.size(); ++l)
+        Trace(JoinPath(b.vec5EndPaths[l]) + "\t" + b.vec5EndSeq[l].bases, 3);
+    TraceExtensions(b);
+    Trace("vec3EndSeq:", 3);
+    for (size_t l = 0; l < b.vec3EndSeq.size(); ++l)
+        Trace(JoinPath(b.vec3EndPaths[l]) + "\t" + b.vec3EndSeq[l].bases, 3);
+    Trace("vecGroupStart:", 3);
+    for (const uint32_t start : b.vecGroupStart) Trace(std::to_string(start), 3);
+    for (const auto* rows : {&b.vecSameSeq5End, &b.vecSameSeq3End}) {
+        Trace(rows == &b.vecSameSeq5End ? "vecSameSeq5End:" : "vecSameSeq3End:", 3);
+        for (const auto& row : *rows) {
+            std::string text;
+            for (const uint32_t v : row) text += std::to_string(v) + " ";
+            Trace(text, 3);
         }
     }
-
-    // ---- generation ----
-    std::vector<Sequence>* const pool = m_generator.m_pPool;
-    const size_t poolBefore = pool != nullptr ? pool->size() : 0;
-    // The marks as they were, for a group that the check below refuses.
-    const NodeFlags usedBefore = m_generator.m_vecUsed;
-    const std::vector<uint32_t> usageBefore = m_generator.m_vecUsageCount;
-    uint32_t generated =
-        m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
-                                    b.vecLengths, nb, tolerance, tolerance);
-    const bool walkFailed = generated < members;
-    // A short member alone in its group: its few texts in turn.
-    std::string why;
-    bool everyTextTried = false;
-    const bool tryTexts = members == 1 && pool != nullptr;
-    if (generated < members && tryTexts) {
-        m_generator.m_vecUsedAtWalkStart = m_generator.m_vecUsed;  // as the failed walk left them
-        const std::string text = TryShortMember(b.vecMemberIds.back(), &why, &everyTextTried);
-        if (!text.empty()) {
-            b.vecExtensions.back() = Sequence(text, 0);
-            pool->push_back(b.vecExtensions.back());
-            generated = 1;
+    const std::pair<const char*, const std::multimap<int32_t, int32_t>*> maps[] = {
+        {"mapSameBase5End:", &b.mapSameBase5End},
+        {"mapComplBase5End:", &b.mapComplBase5End},
+        {"mapSameBase3End:", &b.mapSameBase3End},
+        {"mapComplBase3End:", &b.mapComplBase3End}};
+    for (const auto& map : maps) {
+        Trace(map.first, 3);
+        for (const auto& entry : *map.second) {
+            Trace(std::to_string(entry.first) + "\t" + std::to_string(entry.second), 3);
         }
     }
-    m_nGenerated += static_cast<int32_t>(generated);
-    if (generated < members) {
-        m_strError = "failed to generate sequences ";
-        for (const uint32_t id : group) m_strError += " " + NodeName(id);
-        // A search that gave up has not shown that the group is impossible.
-        if (m_generator.m_bBudgetExhausted && !everyTextTried) {
-            m_strError += ": search budget exhausted";
-        } else if (!why.empty()) {
-            m_strError += ": " + why;
+    for (const auto* pairs : {&b.setInterSeqPair5End, &b.setInterSeqPair3End}) {
+        Trace(pairs == &b.setInterSeqPair5End ? "setInterSeqPair5End:" : "setInterSeqPair3End:", 3);
+        for (const auto& t : *pairs) {
+            Trace(std::to_string(std::get<0>(t)) + "\t" + std::to_string(std::get<1>(t)) + "\t" +
+                      std::to_string(std::get<2>(t)),
+                  3);
         }
-        return false;
     }
-    if (m_nVerbosity > 2) dumpExtensions();
+}
 
-    // ---- results ----
+std::string MVLCompiler::FixCheckedResults(const GroupBuild& b, std::vector<uint32_t>* completed) {
     std::vector<uint32_t> generatedIds;
-    std::vector<uint32_t> completed;
-    for (bool tried = !tryTexts || walkFailed;; tried = true) {
-        generatedIds.clear();
-        completed.clear();
-        std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
-        for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
-            const uint32_t id = b.vecMemberIds[a];
-            generatedIds.push_back(id);
-            auto it = m_mapFixedSequences.find(id);
-            if (it == m_mapFixedSequences.end()) {
-                m_mapFixedSequences.emplace(id, Sequence(b.vecExtensions[a].bases, 0));
-            } else {
-                replaced.emplace(id, it->second);
-                it->second = b.vecExtensions[a];
-            }
+    std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
+    for (size_t a = b.companions; a < b.vecExtensions.size(); ++a) {
+        const uint32_t id = b.vecMemberIds[a];
+        generatedIds.push_back(id);
+        auto it = m_mapFixedSequences.find(id);
+        if (it == m_mapFixedSequences.end()) {
+            m_mapFixedSequences.emplace(id, Sequence(b.vecExtensions[a].bases, 0));
+        } else {
+            replaced.emplace(id, it->second);
+            it->second = b.vecExtensions[a];
         }
-        // Every strand that takes the group's letters, read with all of them in
-        // place: the generator saw each other member as unknown letters, and
-        // read every junction in its member's orientation only.
-        for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
-        std::string problem = CheckGeneratedGroup(generatedIds, &completed);
-        for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
-        if (problem.empty()) break;
+    }
+    // Every strand that takes the group's letters, read with all of them in
+    // place: the generator saw each other member as unknown letters, and
+    // read every junction in its member's orientation only.
+    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
+    completed->clear();
+    const std::string problem = CheckGeneratedGroup(generatedIds, completed);
+    for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
+    if (!problem.empty()) {
         for (const uint32_t id : generatedIds) {
             const auto old = replaced.find(id);
             if (old == replaced.end()) {
@@ -540,37 +617,12 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
                 m_mapFixedSequences.at(id) = old->second;
             }
         }
-        // Nothing of the group joins the pool, its members included, and
-        // none of the strands it chose stays marked.
-        if (pool != nullptr && pool->size() > poolBefore) {
-            pool->erase(pool->begin() + static_cast<std::ptrdiff_t>(poolBefore), pool->end());
-        }
-        m_generator.m_vecUsed = usedBefore;
-        m_generator.m_vecUsageCount = usageBefore;
-        // A short member whose walk led to a strand that repeats: its few
-        // texts in turn, against the marks as that walk found them.
-        if (!tried && members == 1 && pool != nullptr) {
-            const std::string text = TryShortMember(b.vecMemberIds.back(), &why, &everyTextTried);
-            if (!text.empty()) {
-                b.vecExtensions.back() = Sequence(text, 0);
-                pool->push_back(b.vecExtensions.back());
-                continue;
-            }
-            if (everyTextTried) problem = why;
-        }
-        m_strError = "failed to generate sequences ";
-        for (const uint32_t id : group) m_strError += " " + NodeName(id);
-        m_strError += ": " + problem;
-        return false;
     }
-    // Every strand the group completed stays marked, so that the groups
-    // after it keep away from it: the junction strands below hold only the
-    // strands that reach no further than n_b - 1 letters into either side.
-    for (const uint32_t code : completed) {
-        m_generator.MarkUsed(code);
-        m_generator.MarkUsed(m_generator.m_vecComplement[code]);
-    }
-    for (size_t a = companions; a < b.vecExtensions.size(); ++a) {
+    return problem;
+}
+
+void MVLCompiler::AppendGeneratedStrands(const GroupBuild& b, uint32_t nb) {
+    for (size_t a = b.companions; a < b.vecExtensions.size(); ++a) {
         const uint32_t id = b.vecMemberIds[a];
         if (m_vecIsFixed[id]) continue;
         m_vecIsFixed[id] = true;
@@ -587,5 +639,4 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
             }
         }
     }
-    return true;
 }

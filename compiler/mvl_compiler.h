@@ -246,6 +246,49 @@ private:
 
     // Announces a group to the trace sink and generates it.
     bool AnnounceAndGenerate(const std::vector<uint32_t>& group);
+
+    // ---- the parts of GenerateSequenceGroup ----
+    // Everything one group's generation builds for the generator: the
+    // entries (companions first, then members), their paths and the
+    // relations between them.
+    struct GroupBuild;
+    // "failed to generate sequences " followed by the group's names.
+    std::string GroupFailureText(const std::vector<uint32_t>& group) const;
+    // Per sequence id: a sequence of the group that is neither fixed nor
+    // given whole by a concrete mask.
+    std::vector<bool> SequencesToGenerate(const std::vector<uint32_t>& group) const;
+    // The companion entries: the known letters (a fixed text, or the
+    // concrete run of a mask at the junction) of the sequences that share a
+    // junction neighbour with a member, each with the paths through that
+    // neighbour.
+    void AddGroupCompanions(const std::vector<uint32_t>& group, const std::vector<bool>& toGenerate,
+                            GroupBuild& b) const;
+    // An entry for every member to generate, with its paths; counts them in
+    // `members`. False, with m_strError, for a member longer than
+    // kMaxGeneratedLength or with a mask longer than its length.
+    bool AddGroupMembers(const std::vector<uint32_t>& group, const std::vector<bool>& toGenerate,
+                         GroupBuild& b, size_t& members);
+    // The 5' and 3' paths of member j, with the letters of contexts that the
+    // member itself or its reverse complement gives, as many on either side
+    // and at least one; for a member of at most n_b - 2 letters every 5'
+    // context with every 3' context, where they make at most 64 pairs.
+    void AddMemberPaths(uint32_t j, uint32_t length, GroupBuild& b) const;
+    // Hands the bounds and the path relations to the generator.
+    void SetGeneratorRelations(GroupBuild& b);
+    // The letters and the partner members that junction-arm ends rule out
+    // at the entries' ends, handed to the generator.
+    void RelateJunctionArmEnds(GroupBuild& b);
+    // The build as the trace sink gets it, and its entries alone.
+    void TraceGroupBuild(const GroupBuild& b) const;
+    void TraceExtensions(const GroupBuild& b) const;
+    // Fixes the generated members' texts and checks every strand that takes
+    // them (CheckGeneratedGroup); after a failed check the texts are as
+    // before. Returns the check's failure, or an empty text; `completed`
+    // gets the codes of the strands the group completes.
+    std::string FixCheckedResults(const GroupBuild& b, std::vector<uint32_t>* completed);
+    // Marks the generated members fixed and appends the junction strands
+    // around them.
+    void AppendGeneratedStrands(const GroupBuild& b, uint32_t nb);
     // Why the design cannot be generated as written: the first sequence, in
     // id order, whose mask is longer than its length; empty when none is.
     std::string MaskLengthProblem() const;

@@ -66,6 +66,24 @@ struct ExtensionWalk {
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 };
 
+// The state of one step of the walk that its parts share: the step, what
+// every path shows and may do there, and the switches and tolerances that
+// hold at it. MVLGenerator::SearchExtension fills it before each choice of
+// successors.
+struct WalkStep {
+    uint32_t p = 0;                    // the step
+    std::vector<char> vecLetter;       // per path: its template's letter at the step
+    std::vector<bool> vecRelevant;     // per path: its window counts for uniqueness
+    std::vector<bool> vecFixed;        // per path: the design fixes its window
+    std::vector<bool> vecResting;      // per member: it places no base at the step
+    std::vector<bool> vecMoving;       // per member: it places a base (or did, backtracking)
+    std::vector<uint32_t> vecSameSeq;  // per path: the path whose window is the same place
+    bool bFraying = false;             // no_fraying holds for the base placed
+    bool bOuterTolerance = false;      // the violation tolerance at a member's outer ends
+    bool bInnerTolerance = false;      // the violation tolerance next to the junctions
+    bool bCore = false;                // every window lies inside the members
+};
+
 class MVLGenerator {
 public:
     // A triple (path, position, path) of the inter-sequence pair sets, ordered
@@ -323,17 +341,10 @@ public:
     // Sizes m_vecTested: for every base and path, steps flags, all false.
     void ResetTested(uint32_t paths, uint32_t steps);
     // One step of the walk: chooses the base of every member and the node of
-    // every path of a member that moves. False when a member was blamed.
-    bool ChooseSuccessors(const std::vector<uint32_t>& vecNode, std::vector<uint32_t>& vecNextNode,
-                          const std::vector<uint32_t>& vecMemberStart,
-                          const std::vector<char>& vecLetter, const std::vector<bool>& vecRelevant,
-                          const std::vector<bool>& vecFixed, const std::vector<bool>& vecResting,
-                          const uint32_t& p, const std::vector<uint32_t>& vecPos,
-                          const uint32_t& maxLen, const std::vector<uint32_t>& vecLengths,
-                          const std::vector<Sequence>& vecSequence,
-                          const std::vector<uint32_t>& vecSameSeq, const bool& bFraying,
-                          const bool& bOuterTolerance, const bool& bInnerTolerance,
-                          const bool& bCore);
+    // every path of a member that moves (into walk.vecNextNode), from the
+    // walk's nodes, positions and bases so far and the step's state. False
+    // when a member was blamed.
+    bool ChooseSuccessors(ExtensionWalk& walk, const WalkStep& step);
 
     // Writes the min(n, length) last letters of code to positions pos onwards
     // (lower case), not beyond the sequence's end.
