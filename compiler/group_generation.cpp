@@ -43,6 +43,7 @@ struct MVLCompiler::GroupBuild {
     std::multimap<int32_t, int32_t> mapSameBase5End, mapComplBase5End, mapSameBase3End,
         mapComplBase3End;
     MVLCompiler::WindowMap mapWindow5End, mapWindow3End;
+    std::map<int32_t, uint32_t> mapOwnLetters3End;
     std::set<MVLGenerator::PathTriple> setInterSeqPair5End, setInterSeqPair3End;
     std::multimap<MVLGenerator::MemberPosition, MVLGenerator::MemberPosition> mmpSameOrientationEnd,
         mmpMixedOrientationEnd;
@@ -93,6 +94,9 @@ struct MVLCompiler::GroupBuild {
 };
 
 namespace {
+
+// Paths of one member that pair every 5' context with every 3' context.
+const size_t kMaxPairedPaths = 64;
 
 // The run of concrete letters at the start (or the end) of a text.
 std::string ConcreteRun(const std::string& text, bool atStart) {
@@ -150,29 +154,73 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     const size_t poolBefore = pool != nullptr ? pool->size() : 0;
     const NodeFlags usedBefore = m_generator.m_vecUsed;
     const std::vector<uint32_t> usageBefore = m_generator.m_vecUsageCount;
-    const uint32_t generated =
+    uint32_t generated =
         m_generator.CommonExtension(b.vec5EndSeq, b.vecExtensions, b.vec3EndSeq, b.vecGroupStart,
                                     b.vecLengths, nb, tolerance, tolerance);
+    const bool walkFailed = generated < members;
+    // A short member alone in its group: its few texts in turn.
+    std::string why;
+    bool everyTextTried = false;
+    const bool tryTexts = members == 1 && pool != nullptr;
+    auto takeTriedText = [&]() {
+        const std::string text = TryShortMember(b.vecMemberIds.back(), &why, &everyTextTried);
+        if (text.empty()) return false;
+        b.vecExtensions.back() = Sequence(text, 0);
+        pool->push_back(b.vecExtensions.back());
+        return true;
+    };
+    if (walkFailed && tryTexts) {
+        m_generator.m_vecUsedAtWalkStart = m_generator.m_vecUsed;  // as the failed walk left them
+        if (takeTriedText()) generated = 1;
+    }
     m_nGenerated += static_cast<int32_t>(generated);
     if (generated < members) {
         m_strError = GroupFailureText(group);
         // A search that gave up has not shown that the group is impossible.
-        if (m_generator.m_bBudgetExhausted) m_strError += ": search budget exhausted";
+        if (m_generator.m_bBudgetExhausted && !everyTextTried) {
+            m_strError += ": search budget exhausted";
+        } else if (!why.empty()) {
+            m_strError += ": " + why;
+        }
         return false;
     }
     if (m_nVerbosity > 2) TraceExtensions(b);
 
-    const std::string problem = FixCheckedResults(b);
-    if (!problem.empty()) {
-        // Nothing of the group joins the pool, its members included, and
-        // none of the strands it chose stays marked.
+    // Nothing of a refused group joins the pool, its members included, and
+    // none of the strands it chose stays marked.
+    auto restore = [&]() {
         if (pool != nullptr && pool->size() > poolBefore) {
             pool->erase(pool->begin() + static_cast<std::ptrdiff_t>(poolBefore), pool->end());
         }
         m_generator.m_vecUsed = usedBefore;
         m_generator.m_vecUsageCount = usageBefore;
+    };
+    std::vector<uint32_t> completed;
+    std::string problem = FixCheckedResults(b, &completed);
+    if (!problem.empty()) {
+        restore();
+        // A short member whose walk led to a strand that repeats: its few
+        // texts in turn, against the marks as that walk found them.
+        if (!walkFailed && tryTexts) {
+            if (takeTriedText()) {
+                problem = FixCheckedResults(b, &completed);
+                if (!problem.empty()) restore();
+            } else if (everyTextTried) {
+                problem = why;
+            }
+        }
+    }
+    if (!problem.empty()) {
         m_strError = GroupFailureText(group) + ": " + problem;
         return false;
+    }
+    // Every strand the group completed stays marked, so that the groups
+    // after it keep away from it: the junction strands appended below hold
+    // only the strands that reach no further than n_b - 1 letters into
+    // either side.
+    for (const uint32_t code : completed) {
+        m_generator.MarkUsed(code);
+        m_generator.MarkUsed(m_generator.m_vecComplement[code]);
     }
     AppendGeneratedStrands(b, nb);
     return true;
@@ -308,6 +356,22 @@ bool MVLCompiler::AddGroupMembers(const std::vector<uint32_t>& group,
 void MVLCompiler::AddMemberPaths(uint32_t j, uint32_t length, GroupBuild& b) const {
     const uint32_t count = static_cast<uint32_t>(m_pDescription->m_vecSequenceDecls.size());
     const uint32_t nb = b.nb;
+    // The member's contexts on each side, in the order of its junction
+    // sides, with the letter nearest to the member that comes from it or
+    // from its reverse complement.
+    struct OwnContext {
+        Sequence context;
+        IdPath path;
+        Origins origins;
+        int32_t same, complement;  // that letter's distance, or -1
+        bool fold;                 // a window mirrored across the fold
+        WindowKey window;
+        // On the 3' side: the letters from there on that the member supplies
+        // in the walk's reading, where the context runs on beyond them;
+        // UINT32_MAX otherwise.
+        uint32_t ownLetters;
+    };
+    std::vector<OwnContext> own[2];  // 5', 3'
     for (const JunctionSide& side : JunctionSides(j)) {
         const bool fivePrime = side.fivePrime;
         if (side.neighbours == nullptr) continue;
@@ -317,40 +381,77 @@ void MVLCompiler::AddMemberPaths(uint32_t j, uint32_t length, GroupBuild& b) con
             const std::vector<Sequence> contexts = (this->*side.contexts)(x, &paths, &origins);
             for (size_t k = 0; k < contexts.size(); ++k) {
                 const Origins& o = origins[k];
-                const int32_t l =
-                    static_cast<int32_t>(fivePrime ? b.vec5EndSeq.size() : b.vec3EndSeq.size());
+                OwnContext c{contexts[k], paths[k], o, -1, -1, false, WindowKey(), UINT32_MAX};
                 // The letter nearest to the member that comes from it or
                 // from its reverse complement, d letters away.
                 for (size_t d = 0; d < o.size(); ++d) {
                     const uint32_t origin = fivePrime ? o[o.size() - 1 - d] : o[d];
                     const int32_t distance = static_cast<int32_t>(d);
+                    if (!fivePrime && (origin == j || origin == j + count)) {
+                        // The walk reads the member's letters on from there:
+                        // its own text, or its reverse complement, and then
+                        // the same again without a gap. That holds while the
+                        // context's letters come from the same reading in
+                        // turn, once for the reverse complement, or after d
+                        // letters of another sequence.
+                        size_t run = d;
+                        while (run < contexts[k].length() && o[run] == origin) ++run;
+                        uint32_t supplied = static_cast<uint32_t>(run - d);
+                        if (origin != j || d > 0) supplied = std::min(supplied, length);
+                        if (d + supplied < contexts[k].length()) c.ownLetters = supplied;
+                    }
                     if (origin == j) {
-                        (fivePrime ? b.mapSameBase5End : b.mapSameBase3End).emplace(l, distance);
+                        c.same = distance;
                         break;
                     }
                     if (origin == j + count) {
-                        (fivePrime ? b.mapComplBase5End : b.mapComplBase3End).emplace(l, distance);
+                        c.complement = distance;
                         if ((nb - d) % 2 == 0) {
+                            c.fold = true;
                             if (fivePrime) {
-                                const Origins spacer(o.end() - d, o.end());
-                                const uint32_t end = static_cast<uint32_t>((nb - d) / 2 - 1);
-                                b.mapWindow5End.emplace(WindowKey(spacer, end), static_cast<uint32_t>(l));
+                                c.window = WindowKey(Origins(o.end() - d, o.end()),
+                                                     static_cast<uint32_t>((nb - d) / 2 - 1));
                             } else {
-                                const Origins spacer(o.begin(), o.begin() + d);
-                                const uint32_t end = static_cast<uint32_t>(length + (nb + d) / 2 - 1);
-                                b.mapWindow3End.emplace(WindowKey(spacer, end), static_cast<uint32_t>(l));
+                                c.window = WindowKey(Origins(o.begin(), o.begin() + d),
+                                                     static_cast<uint32_t>(length + (nb + d) / 2 - 1));
                             }
                         }
                         break;
                     }
                 }
-                if (fivePrime) {
-                    b.Add5(contexts[k], paths[k], o);
-                } else {
-                    b.Add3(contexts[k], paths[k], o);
-                }
+                own[fivePrime ? 0 : 1].push_back(std::move(c));
             }
         }
+    }
+    auto emit = [&](const OwnContext& c, bool fivePrime) {
+        const int32_t l = static_cast<int32_t>(fivePrime ? b.vec5EndSeq.size() : b.vec3EndSeq.size());
+        if (c.same >= 0) (fivePrime ? b.mapSameBase5End : b.mapSameBase3End).emplace(l, c.same);
+        if (c.complement >= 0) (fivePrime ? b.mapComplBase5End : b.mapComplBase3End).emplace(l, c.complement);
+        if (c.fold) {
+            (fivePrime ? b.mapWindow5End : b.mapWindow3End).emplace(c.window, static_cast<uint32_t>(l));
+        }
+        if (c.ownLetters != UINT32_MAX) b.mapOwnLetters3End.emplace(l, c.ownLetters);
+        if (fivePrime) {
+            b.Add5(c.context, c.path, c.origins);
+        } else {
+            b.Add3(c.context, c.path, c.origins);
+        }
+    };
+    // A member of at most n_b - 2 letters has strands that run from a 5'
+    // context across it into a 3' context: a path for every pair of them
+    // lets the walk compare each such strand, where the pairs stay few.
+    // Otherwise the k-th 5' context goes with the k-th 3' context.
+    const size_t pairs = own[0].size() * own[1].size();
+    if (length + 2 <= nb && pairs > 1 && pairs <= kMaxPairedPaths) {
+        for (const OwnContext& c5 : own[0]) {
+            for (const OwnContext& c3 : own[1]) {
+                emit(c5, true);
+                emit(c3, false);
+            }
+        }
+    } else {
+        for (const OwnContext& c : own[0]) emit(c, true);
+        for (const OwnContext& c : own[1]) emit(c, false);
     }
     // Every member has at least one 5' and one 3' context, as many of each.
     if (b.OwnPaths(b.vec5EndSeq) == 0) b.AddEmpty5();
@@ -378,6 +479,7 @@ void MVLCompiler::SetGeneratorRelations(GroupBuild& b) {
     m_generator.SetSameBase3End(b.mapSameBase3End);
     m_generator.SetComplBase5End(b.mapComplBase5End);
     m_generator.SetComplBase3End(b.mapComplBase3End);
+    m_generator.mapOwnLetters3End = b.mapOwnLetters3End;
 }
 
 void MVLCompiler::RelateJunctionArmEnds(GroupBuild& b) {
@@ -485,7 +587,7 @@ void MVLCompiler::TraceGroupBuild(const GroupBuild& b) const {
     }
 }
 
-std::string MVLCompiler::FixCheckedResults(const GroupBuild& b) {
+std::string MVLCompiler::FixCheckedResults(const GroupBuild& b, std::vector<uint32_t>* completed) {
     std::vector<uint32_t> generatedIds;
     std::map<uint32_t, Sequence> replaced;  // fixed texts the results overwrite
     for (size_t a = b.companions; a < b.vecExtensions.size(); ++a) {
@@ -503,7 +605,8 @@ std::string MVLCompiler::FixCheckedResults(const GroupBuild& b) {
     // place: the generator saw each other member as unknown letters, and
     // read every junction in its member's orientation only.
     for (const uint32_t id : generatedIds) m_vecIsFixed[id] = true;
-    const std::string problem = CheckGeneratedGroup(generatedIds);
+    completed->clear();
+    const std::string problem = CheckGeneratedGroup(generatedIds, completed);
     for (const uint32_t id : generatedIds) m_vecIsFixed[id] = false;
     if (!problem.empty()) {
         for (const uint32_t id : generatedIds) {

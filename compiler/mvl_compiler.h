@@ -132,16 +132,39 @@ public:
     //   forbidden-list entry that short, stands (either way round) anywhere
     //   but in its own place, where a letter of the group or the short
     //   sequence itself is generated;
-    // - a base strand that takes generated letters of two members repeats
-    //   one of the pool or of the group, or is ruled out by the switches (the
-    //   generator saw each of them only as unknown letters of the other);
-    // - a base strand across a member shorter than n_b - 1, from one of its
-    //   5' contexts to one of its 3' contexts, repeats another such strand or
-    //   one across two members, or is ruled out (the walk pairs each 5'
-    //   context with one 3' context only); not looked for with a violation
-    //   tolerance.
-    // Reads the generator's used and forbidden marks of the group's walk.
-    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members) const;
+    // - a base strand that the walk did not compare stands at another place
+    //   of the strands the group completes, or was marked used before the
+    //   walk (the pool, the fixed texts, the strands of earlier groups), or
+    //   is ruled out by the switches: a strand that takes generated letters
+    //   of two members (the walk saw each of them only as unknown letters of
+    //   the other), one across a member shorter than n_b - 1 from one of its
+    //   5' contexts to one of its 3' contexts, and one that runs through a
+    //   member twice (a loop of a member joined to itself); with a violation
+    //   tolerance only strands across two members.
+    // A place and its reading on the other strand are one place. Reads the
+    // generator's used and forbidden marks of the group's walk, and the
+    // marks from before it (m_vecUsedAtWalkStart).
+    // With `completed`, the codes of every base strand that the group
+    // completes (taking a letter it generated) are added to it.
+    // With `everyStrand`, every completed strand is compared, not only
+    // those the walk did not compare.
+    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members,
+                                    std::vector<uint32_t>* completed = nullptr,
+                                    bool everyStrand = false) const;
+    // Whether a junction joins the sequence to itself or to its reverse
+    // complement.
+    bool JoinedToItself(uint32_t id) const;
+    // A member alone in its group, shorter than n_b and joined to itself or
+    // of at most n_b - 2 letters, whose walk found no text or one that the
+    // group check refused: its texts in turn, from one drawn with the seed,
+    // until one passes the check of every strand it completes against the
+    // used marks from before the walk (m_vecUsedAtWalkStart). Returns that
+    // text. Returns empty when none passes (`everyTextTried` set, the reason
+    // in `why`), or when the member is under a constraint only the walk
+    // keeps (its GC, Tm or DG window, homology, no_fraying, letters fixed at
+    // a junction-arm end, a violation tolerance, more than six letters;
+    // `why` says so for a member joined to itself), or for any other member.
+    std::string TryShortMember(uint32_t id, std::string* why, bool* everyTextTried);
     // The mask of a sequence as the generation reads it: a DNA sequence in
     // which u and U stand for the bases t and T; empty without a mask.
     Sequence GenerationMask(uint32_t id) const;
@@ -250,7 +273,8 @@ private:
                          GroupBuild& b, size_t& members);
     // The 5' and 3' paths of member j, with the letters of contexts that the
     // member itself or its reverse complement gives, as many on either side
-    // and at least one.
+    // and at least one; for a member of at most n_b - 2 letters every 5'
+    // context with every 3' context, where they make at most 64 pairs.
     void AddMemberPaths(uint32_t j, uint32_t length, GroupBuild& b) const;
     // Hands the bounds and the path relations to the generator.
     void SetGeneratorRelations(GroupBuild& b);
@@ -262,8 +286,9 @@ private:
     void TraceExtensions(const GroupBuild& b) const;
     // Fixes the generated members' texts and checks every strand that takes
     // them (CheckGeneratedGroup); after a failed check the texts are as
-    // before. Returns the check's failure, or an empty text.
-    std::string FixCheckedResults(const GroupBuild& b);
+    // before. Returns the check's failure, or an empty text; `completed`
+    // gets the codes of the strands the group completes.
+    std::string FixCheckedResults(const GroupBuild& b, std::vector<uint32_t>* completed);
     // Marks the generated members fixed and appends the junction strands
     // around them.
     void AppendGeneratedStrands(const GroupBuild& b, uint32_t nb);

@@ -319,6 +319,11 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
                     } else {
                         relevant = ConcreteStretch(x, n + L, e);
                     }
+                    // A context that runs on beyond the letters the member
+                    // supplies takes its further letters from the template.
+                    const uint32_t own = OwnLetters3End(l);
+                    if (relevant && into3End > e && into3End - e > own)
+                        relevant = ConcreteStretch(x, n + L + e + own, into3End - e - own);
                     if (!same && row - L >= (e + n) / 2) relevant = false;
                 } else {
                     relevant = ConcreteStretch(x, n + L, into3End);
@@ -349,4 +354,9 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
         Trace("vecSequence:", 3);
         for (const Sequence& s : w.vecSequence) Trace(s.bases, 3);
     }
+}
+
+uint32_t MVLGenerator::OwnLetters3End(uint32_t path) const {
+    const auto it = mapOwnLetters3End.find(static_cast<int32_t>(path));
+    return it == mapOwnLetters3End.end() ? UINT32_MAX : it->second;
 }

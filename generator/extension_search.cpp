@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/mvl_generator.h"
@@ -227,6 +228,7 @@ uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
         if (!walk.vecCompleteAtStart[k]) m_pPool->push_back(vecExtensions[k]);
     }
     m_vecComplete.assign(walk.m, true);
+    m_vecUsedAtWalkStart = std::move(walk.usedBefore);
     return walk.m - walk.c0;
 }
 
@@ -252,7 +254,9 @@ bool TemplateLettersFitBases(const MVLGenerator& g, const ExtensionWalk& w) {
                 if (s >= w.vecLengths[k]) {
                     for (const auto* map : {&g.mapSameBase3End, &g.mapComplBase3End}) {
                         const auto e = map->find(static_cast<int32_t>(l));
-                        if (e != map->end() && j >= static_cast<uint32_t>(e->second)) given = true;
+                        if (e != map->end() && j >= static_cast<uint32_t>(e->second) &&
+                            j - static_cast<uint32_t>(e->second) < g.OwnLetters3End(l))
+                            given = true;
                     }
                 }
             }
@@ -321,12 +325,18 @@ private:
             char letter = (p < m_g.m_vecFrozenUntil[k] && p < maxLen) ? w.vecSequence[k][pos]
                                                                       : w.vecPathTemplates[l][pos];
             if (p >= maxLen) {
-                const auto same3 = m_g.mapSameBase3End.find(static_cast<int32_t>(l));
-                if (same3 != m_g.mapSameBase3End.end() && p >= same3->second + maxLen)
-                    letter = w.vecSequence[k][n - same3->second - maxLen + p];
-                const auto compl3 = m_g.mapComplBase3End.find(static_cast<int32_t>(l));
-                if (compl3 != m_g.mapComplBase3End.end() && p >= compl3->second + maxLen)
-                    letter = w.vecSequence[k].ReverseComplement()[n - compl3->second - maxLen + p - 1];
+                // The member's own letters, from the e-th letter of the 3'
+                // context on, as far as the member supplies them.
+                auto supplies = [&](const std::multimap<int32_t, int32_t>& map, int32_t& e) {
+                    const auto it = map.find(static_cast<int32_t>(l));
+                    if (it == map.end() || p < it->second + maxLen) return false;
+                    e = it->second;
+                    return p - maxLen - static_cast<uint32_t>(e) < m_g.OwnLetters3End(l);
+                };
+                int32_t e = 0;
+                if (supplies(m_g.mapSameBase3End, e)) letter = w.vecSequence[k][n - e - maxLen + p];
+                if (supplies(m_g.mapComplBase3End, e))
+                    letter = w.vecSequence[k].ReverseComplement()[n - e - maxLen + p - 1];
             }
             m_step.vecLetter[l] = letter;
         }

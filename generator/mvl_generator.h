@@ -108,6 +108,10 @@ public:
     BaseStrandSuccessors m_vecSuccessor;
     // Base strand already used in the pool or the group, one bit a node.
     NodeFlags m_vecUsed;
+    // After a common extension that succeeded: the used marks as its walk
+    // found them, before any strand of its own (the pool and every strand
+    // chosen or marked before it).
+    NodeFlags m_vecUsedAtWalkStart;
     // Uses per base strand; sized only when reuse acceptance is on.
     std::vector<uint32_t> m_vecUsageCount;
     // m_vecTested[b][path][step]: base b already tried on that path at that step.
@@ -157,6 +161,12 @@ public:
     // or its complement.
     std::multimap<int32_t, int32_t> mapSameBase3End, mapSameBase5End, mapComplBase3End,
         mapComplBase5End;
+    // Path to the number of letters of its 3' context, from that position on,
+    // that the member supplies, where the context runs on beyond them into
+    // other letters (a member shorter than n_b joined to itself); the walk
+    // reads the letters after them from the path's template. A path without
+    // an entry takes the member's letters up to the end of its context.
+    std::map<int32_t, uint32_t> mapOwnLetters3End;
     // Pairs of paths that may share a base strand at a position.
     std::set<PathTriple> setInterSeqPair5End, setInterSeqPair3End;
     // Junction-arm ends of equal and of mixed orientation within the group.
@@ -209,6 +219,9 @@ public:
     void SetSameBase5End(const std::multimap<int32_t, int32_t>& map);
     void SetComplBase3End(const std::multimap<int32_t, int32_t>& map);
     void SetComplBase5End(const std::multimap<int32_t, int32_t>& map);
+    // The letters of a path's 3' context that the member supplies (see
+    // mapOwnLetters3End): without an entry, all of them.
+    uint32_t OwnLetters3End(uint32_t path) const;
     void SetInterSeqPair3End(const std::set<PathTriple>& pairs);
     void SetInterSeqPair5End(const std::set<PathTriple>& pairs);
     void SetSameOrientationEnds(const std::multimap<MemberPosition, MemberPosition>& ends);
