@@ -56,9 +56,10 @@ std::string MVLCompiler::TryShortMember(uint32_t id, std::string* why, bool* eve
         return std::string();
     }
 
-    // A mask shorter than the member comes filled up with n: its last
-    // letters are open.
-    const Sequence mask = GenerationMask(id);
+    // A mask shorter than the member leaves its last letters open.
+    std::string letters = GenerationMask(id).bases;
+    if (letters.size() < length) letters.append(length - letters.size(), 'n');
+    const Sequence mask(letters, 0);
     const uint32_t texts = 1u << (2u * length);
     const uint32_t first = std::min(texts - 1, static_cast<uint32_t>(m_generator.m_rng.NextDouble() * texts));
     const bool wasFixed = m_vecIsFixed[id];
