@@ -235,6 +235,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     const int32_t mode = AcceptanceMode();
     WalkMarks marks(*this, w);
     m_bBudgetExhausted = false;
+    m_nSearchWork = 0;
 
     // A member letter that fits no base (u, or a letter outside the IUPAC
     // set) leaves that step without any choice: the group cannot succeed.
@@ -274,9 +275,13 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     // must change before it can pass them.
     std::vector<uint32_t> vecChanges(m, 1);
     uint32_t p = 0;
+    // What a pass costs besides the choice itself: every path's letter,
+    // flags and matcher states (a copy of every pattern's states).
+    const uint64_t passWork = static_cast<uint64_t>(np) * (1 + m_vecForbiddenPatterns.size()) + m;
 
     while (p < T) {
         bool failed = false;
+        m_nSearchWork += passWork;
         // A member failed a check of its finished bases (GC, Tm, DG,
         // homology, patterns across its 5' fold).
         bool memberFailed = false;
@@ -391,6 +396,9 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             // 9. Final checks of every generated member.
             if (p == T) {
                 for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(n, w.vecLengths[k]);
+                // Each check reads the member's letters; homology reads every
+                // partner's letters with them, both ways round.
+                for (uint32_t k = 0; k < m; ++k) m_nSearchWork += 4 * static_cast<uint64_t>(w.vecLengths[k]);
                 vecChanges.assign(m, 1);
                 for (uint32_t k = 0; k < m; ++k) {
                     if (w.vecCompleteAtStart[k]) continue;
@@ -449,6 +457,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         const Sequence& result = w.vecResult[k];
                         const Sequence reverse = result.ReverseComplement();
                         for (const Sequence& entry : *m_pPool) {
+                            m_nSearchWork += 2 * (static_cast<uint64_t>(result.length()) + entry.length());
                             if (!(result.Homology(entry, off, off) <= m_dHomologyMax) ||
                                 !(reverse.Homology(entry, off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
@@ -467,6 +476,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                         if (w.vecCompleteAtStart[k] || !vecPassed[k]) continue;
                         const Sequence reverse = w.vecResult[k].ReverseComplement();
                         for (uint32_t j = 0; j < k; ++j) {
+                            m_nSearchWork += 2 * (static_cast<uint64_t>(w.vecLengths[k]) + w.vecLengths[j]);
                             if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax) ||
                                 !(reverse.Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
                                 m_vecGuilty[k] = true;
@@ -503,7 +513,9 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             if (backTo == 0) backTo = p;
         }
         do {
-            if (++w.nBacktracks > m_nBacktrackBudget) {
+            ++w.nBacktracks;
+            m_nSearchWork += np;
+            if (m_nSearchWork > m_nWorkBudget) {
                 Trace("Search budget exhausted!", 4);
                 m_bBudgetExhausted = true;
                 return false;
@@ -518,6 +530,7 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                     const uint32_t first = w.vecMemberStart[k];
                     const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
                     const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
+                    m_nSearchWork += static_cast<uint64_t>(end - first) * (T - std::min(kept, T));
                     for (uint32_t l = first; l < end; ++l) {
                         for (uint32_t row = kept; row < T; ++row) {
                             if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);

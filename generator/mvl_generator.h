@@ -76,6 +76,9 @@ public:
     // Matcher states of one path at one step: for every forbidden pattern, in
     // pattern order, the lengths of its partial matches (always holding one 0).
     typedef std::vector<std::vector<uint32_t>> MatcherStates;
+    // The work a common extension may do before it gives up (see
+    // m_nWorkBudget).
+    static constexpr uint64_t kDefaultWorkBudget = 500000000;
 
     // ---- data members, in declaration order ----
 
@@ -157,9 +160,14 @@ public:
     int32_t m_nSequenceCount;
     // Base origins of the uniqueness analysis's pool: one id per base.
     const std::vector<std::vector<uint32_t>>* m_pBaseOrigins;
-    // Steps taken back after which a common extension gives up, so that no
-    // group can keep the search running without end.
-    uint64_t m_nBacktrackBudget;
+    // Work after which a common extension gives up, so that no group can keep
+    // the search running without end. Work is counted in the units a step
+    // spends, whatever the group's size: a path looked at, a candidate node
+    // weighed, a link followed between paths, a window given back, a letter
+    // of a final check, so the budget bounds the time a search can take.
+    uint64_t m_nWorkBudget;
+    // The work the current (or last) common extension has done.
+    uint64_t m_nSearchWork;
     // Whether the last common extension gave up because it spent that
     // budget, rather than finding that its group has no solution.
     bool m_bBudgetExhausted;

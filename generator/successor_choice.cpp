@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,10 +9,56 @@
 
 namespace {
 
-// A node chosen at this step, with the path that chose it.
-struct ChosenNode {
-    uint32_t node;
-    uint32_t path;
+// The nodes chosen so far at this step, each with the paths that chose it in
+// the order they chose it. A conflict concerns only the paths that chose the
+// node itself or its complement, so a look-up replaces a scan of all of them.
+// An open-addressed table of at least twice as many slots as entries holds
+// the first entry of every node; entries of one node are chained in order.
+class ChosenNodes {
+public:
+    explicit ChosenNodes(uint32_t capacity) {
+        uint32_t slots = 16;
+        while (slots < 2 * capacity) slots *= 2;
+        m_heads.assign(slots, kNone);
+        m_tails.assign(slots, kNone);
+    }
+    void Add(uint32_t node, uint32_t path) {
+        const uint32_t index = static_cast<uint32_t>(m_entries.size());
+        const uint32_t slot = Slot(node);
+        m_entries.push_back({node, path, kNone, slot});
+        if (m_heads[slot] == kNone) {
+            m_heads[slot] = index;
+        } else {
+            m_entries[m_tails[slot]].next = index;
+        }
+        m_tails[slot] = index;
+    }
+    void Clear() {
+        for (const Entry& e : m_entries) m_heads[e.slot] = kNone;
+        m_entries.clear();
+    }
+    // Calls f with every path that chose node, in order.
+    template <typename F>
+    void ForEachPath(uint32_t node, F f) const {
+        for (uint32_t e = m_heads[Slot(node)]; e != kNone; e = m_entries[e].next) f(m_entries[e].path);
+    }
+    bool Holds(uint32_t node) const { return m_heads[Slot(node)] != kNone; }
+
+private:
+    struct Entry {
+        uint32_t node, path, next, slot;
+    };
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    // The slot of node's chain, or the free slot where it would begin
+    // (linear probing; a slot is freed only by Clear, which frees all).
+    uint32_t Slot(uint32_t node) const {
+        const uint32_t mask = static_cast<uint32_t>(m_heads.size()) - 1;
+        uint32_t slot = (node * 2654435761u) & mask;
+        while (m_heads[slot] != kNone && m_entries[m_heads[slot]].node != node) slot = (slot + 1) & mask;
+        return slot;
+    }
+    std::vector<uint32_t> m_heads, m_tails;
+    std::vector<Entry> m_entries;
 };
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
@@ -36,11 +83,11 @@ bool MVLGenerator::ChooseSuccessors(
     const Sequence dna(0);
 
     // 2.
-    std::vector<ChosenNode> vecChosenNodes;
+    ChosenNodes vecChosenNodes(np);
     std::vector<uint32_t> vecChosenBase(np, 0);
     std::vector<uint32_t> vecNextByBase[4];
     for (int b = 0; b < 4; ++b) vecNextByBase[b].assign(np, 0);
-    std::vector<ChosenNode> vecMemberPairs;
+    ChosenNodes vecMemberPairs(np);
 
     auto endPath = [&](uint32_t k) { return k + 1 < m ? vecMemberStart[k + 1] : np; };
 
@@ -48,7 +95,10 @@ bool MVLGenerator::ChooseSuccessors(
     // i ends at t; at most np links are followed.
     auto linked = [&](uint32_t i, uint32_t t) {
         uint32_t x = vecSameSeq[i];
-        for (uint32_t guard = 0; x != i && x > t && guard < np; ++guard) x = vecSameSeq[x];
+        for (uint32_t guard = 0; x != i && x > t && guard < np; ++guard) {
+            x = vecSameSeq[x];
+            ++m_nSearchWork;
+        }
         return x == t;
     };
 
@@ -64,6 +114,7 @@ bool MVLGenerator::ChooseSuccessors(
         for (uint32_t guard = 0; guard < np; ++guard) {
             if (x >= links.size() || r >= links[x].size()) return false;
             x = links[x][r];
+            ++m_nSearchWork;
             if (x == h) return true;
             if (x == i) return false;
         }
@@ -88,6 +139,7 @@ bool MVLGenerator::ChooseSuccessors(
     auto nodeFor = [&](uint32_t b, uint32_t i, bool& exempt) {
         uint32_t y = m_vecSuccessor[b][vecNode[i]];
         exempt = false;
+        ++m_nSearchWork;
         const auto compl5 = mapComplBase5End.find(static_cast<int32_t>(i));
         if (compl5 != mapComplBase5End.end()) {
             const uint32_t e = static_cast<uint32_t>(compl5->second);
@@ -111,26 +163,27 @@ bool MVLGenerator::ChooseSuccessors(
     auto conflicts = [&](uint32_t y, uint32_t i, uint32_t k, uint32_t qk) {
         Conflicts c;
         const uint32_t cy = m_vecComplement[y];
-        for (const ChosenNode& e : vecChosenNodes) {
-            // Only a node that a relevant path chose stands for a real window.
-            if (e.node == y && vecRelevant[e.path]) c.shared = true;
-            if (e.node == cy) c.complementTaken = true;
+        // Only a node that a relevant path chose stands for a real window.
+        vecChosenNodes.ForEachPath(y, [&](uint32_t path) {
+            if (!vecRelevant[path]) return;
+            c.shared = true;
+            if (!c.overused) c.overused = !(linked(i, path) && bOuterTolerance);
+        });
+        if (vecChosenNodes.Holds(cy)) c.complementTaken = c.overused = true;
+        if (bCore || c.overused) return c;
+        // The member's own paths; a node that is its own complement counts
+        // as the complement only.
+        if (cy != y) {
+            vecMemberPairs.ForEachPath(y, [&](uint32_t path) {
+                if (!c.overused && vecRelevant[path] && !(samePlace(i, path, k) || bInnerTolerance))
+                    c.overused = true;
+            });
         }
-        for (const ChosenNode& e : vecChosenNodes) {
-            if (c.overused) break;
-            if (e.node == y && vecRelevant[e.path]) c.overused = !(linked(i, e.path) && bOuterTolerance);
-            if (e.node == cy) c.overused = true;
-        }
-        if (!bCore) {
-            for (const ChosenNode& e : vecMemberPairs) {
-                if (c.overused) break;
-                if (e.node == y && vecRelevant[e.path]) c.overused = !(samePlace(i, e.path, k) || bInnerTolerance);
-                if (e.node == cy) {
-                    const PathTriple pair(e.path, qk, i);
-                    c.overused = setInterSeqPair5End.count(pair) == 0 && setInterSeqPair3End.count(pair) == 0;
-                }
-            }
-        }
+        vecMemberPairs.ForEachPath(cy, [&](uint32_t path) {
+            const PathTriple pair(path, qk, i);
+            if (!c.overused && setInterSeqPair5End.count(pair) == 0 && setInterSeqPair3End.count(pair) == 0)
+                c.overused = true;
+        });
         return c;
     };
 
@@ -176,14 +229,14 @@ bool MVLGenerator::ChooseSuccessors(
             }
             for (uint32_t i = first; i < end; ++i) {
                 vecChosenBase[i] = vecNode[i] & 3u;
-                Trace("path = " + std::to_string(i) + ":  (resting)", 4);
+                if (dump) Trace("path = " + std::to_string(i) + ":  (resting)", 4);
             }
             continue;
         }
         bool given = false;
         for (uint32_t i = first; i < end && !given; ++i) given = IsConcreteLetter(vecLetter[i]);
         const uint32_t qk = vecPos[k];
-        vecMemberPairs.clear();
+        vecMemberPairs.Clear();
 
         if (!given) {
             // 1. With no_fraying only c and g may be chosen freely for the
@@ -205,17 +258,17 @@ bool MVLGenerator::ChooseSuccessors(
                 // the relevance of its windows.
                 const bool mustNotBe = junctionEnd(k, b);
                 // Nodes of one candidate base are not in conflict with those of another.
-                vecMemberPairs.clear();
+                vecMemberPairs.Clear();
                 bool passed = !mustNotBe;
                 bool reuse = false;
                 for (uint32_t i = first; i < end && passed; ++i) {
                     bool exempt = false;
                     const uint32_t y = nodeFor(b, i, exempt);
                     const bool tested = m_vecTested[b][i][p];
-                    Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)"), 4);
+                    if (dump) Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)"), 4);
                     if (vecRelevant[i]) {
                         const Conflicts c = conflicts(y, i, k, qk);
-                        vecMemberPairs.push_back({y, i});
+                        vecMemberPairs.Add(y, i);
                         const bool used = m_vecUsed[y];
                         const bool forbidden = m_vecForbidden[y];
                         passed = !((used && !c.shared && !accept) || tested || (c.overused && !accept) ||
@@ -271,7 +324,7 @@ bool MVLGenerator::ChooseSuccessors(
             }
         } else {
             // 5. Given successor: every path places its own letter.
-            vecMemberPairs.clear();
+            vecMemberPairs.Clear();
             for (uint32_t i = first; i < end; ++i) {
                 // A path whose own letter is not a base places t.
                 const int32_t own = BaseOfLetter(vecLetter[i]);
@@ -284,9 +337,11 @@ bool MVLGenerator::ChooseSuccessors(
                     p == maxLen + n / 2 - 1)
                     exempt = IsAllowedAtFoldCentre(y);
                 const bool tested = m_vecTested[b][i][p];
-                Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)") +
-                          (vecFixed[i] ? "  (fixed)" : ""),
-                      4);
+                if (dump) {
+                    Trace("path = " + std::to_string(i) + ":" + (vecRelevant[i] ? "" : "  (not relevant)") +
+                              (vecFixed[i] ? "  (fixed)" : ""),
+                          4);
+                }
                 bool failed;
                 if (vecRelevant[i] && !m_vecComplete[k]) {
                     const Conflicts c = conflicts(y, i, k, qk);
@@ -303,7 +358,7 @@ bool MVLGenerator::ChooseSuccessors(
                                   " ignored if used? " + YesNo(accept),
                               4);
                     }
-                    if (!failed) vecMemberPairs.push_back({y, i});
+                    if (!failed) vecMemberPairs.Add(y, i);
                 } else {
                     failed = tested;
                 }
@@ -315,8 +370,8 @@ bool MVLGenerator::ChooseSuccessors(
                 vecChosenBase[i] = b;
             }
         }
-        for (uint32_t i = first; i < end; ++i) vecChosenNodes.push_back({vecNextNode[i], i});
-        vecMemberPairs.clear();
+        for (uint32_t i = first; i < end; ++i) vecChosenNodes.Add(vecNextNode[i], i);
+        vecMemberPairs.Clear();
     }
 
     // 11. Every path's base counts as tried at this step.

@@ -237,11 +237,11 @@ TEST(GroupGeneration, FailureSaysWhenTheSearchGaveUp) {
         const char* error;
     };
     for (const Row& row : {Row{5, false, "failed to generate sequences  b a: search budget exhausted"},
-                           Row{2000000, true, ""}}) {
+                           Row{MVLGenerator::kDefaultWorkBudget, true, ""}}) {
         SCOPED_TRACE(row.budget);
         MVLCompiler compiler;
         Prepare(compiler, d);
-        compiler.m_generator.m_nBacktrackBudget = row.budget;
+        compiler.m_generator.m_nWorkBudget = row.budget;
         EXPECT_EQ(compiler.GenerateSequenceGroup({b, a}), row.generated);
         EXPECT_EQ(compiler.m_strError, row.error);
         EXPECT_EQ(compiler.m_vecIsFixed[b], row.generated);

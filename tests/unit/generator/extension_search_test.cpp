@@ -150,7 +150,7 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     Group hard = Single(10, 3);
     b.g.SetGCGiven({true});
     b.g.SetGCBounds({0.95}, {1.0});
-    b.g.m_nBacktrackBudget = 20000;
+    b.g.m_nWorkBudget = 400000;
     b.g.m_nBaseStrandLength = 3;
     EXPECT_EQ(b.Extend(hard, 9), 0u);
     EXPECT_FALSE(b.g.m_bBudgetExhausted);
@@ -162,7 +162,7 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     // up at its budget and tells so.
     Design c({"acgt"});
     c.g.m_dHomologyMax = 0.0;
-    c.g.m_nBacktrackBudget = 20000;
+    c.g.m_nWorkBudget = 400000;
     EXPECT_EQ(c.Extend(Single(10, 4), 9), 0u);
     EXPECT_TRUE(c.g.m_bBudgetExhausted);
     ASSERT_EQ(c.pool.size(), 1u);
@@ -244,7 +244,7 @@ TEST(ExtensionSearch, FailedMemberCheckGoesBackIntoTheMembersOwnLetters) {
         for (int32_t seed = 1; seed <= 12; ++seed) {
             Design a({partner});
             row.set(a.g);
-            a.g.m_nBacktrackBudget = 20000;
+            a.g.m_nWorkBudget = 400000;
             ExtensionWalk walk;
             ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
             EXPECT_FALSE(a.g.m_bBudgetExhausted);
@@ -268,7 +268,7 @@ TEST(ExtensionSearch, GCRatioFarOutOfItsWindowGoesBackToTheLettersThatMustChange
         Design a;
         a.g.SetGCGiven({true});
         a.g.SetGCBounds({0.7}, {0.8});
-        a.g.m_nBacktrackBudget = 10000;
+        a.g.m_nWorkBudget = 200000;
         ExtensionWalk walk;
         ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
         const double gc = walk.vecResult[0].GCRatio();
@@ -373,7 +373,7 @@ TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
         a.g.SetGCBounds({0.45}, {0.55});
         a.g.SetTmBounds({50.0}, {60.0});
         a.g.SetDGBounds({-28.0}, {-20.0});
-        a.g.m_nBacktrackBudget = 100000;
+        a.g.m_nWorkBudget = 2000000;
         if (a.Extend(group, seed) == 0) continue;
         ++found;
         const Sequence& s = a.extensions[0];
@@ -401,7 +401,7 @@ TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
     c.g.SetTmGiven({true});
     c.g.SetTmBounds({0.0}, {100.0});
     c.g.m_dSampleConc = -1.0;
-    c.g.m_nBacktrackBudget = 3000;
+    c.g.m_nWorkBudget = 60000;
     EXPECT_EQ(c.Extend(Single(8, 4), 3), 0u);
 }
 
@@ -605,7 +605,7 @@ TEST(ExtensionSearch, RandomGroupsGiveOnlyUniqueSolutions) {
         }
         const std::vector<std::string> pool = {text(8, "acgt"), text(5, "acgt")};
         Design a(pool);
-        a.g.m_nBacktrackBudget = 20000;
+        a.g.m_nWorkBudget = 400000;
         if (a.Extend(group, round + 1) == 0) continue;
         ++found;
         ASSERT_EQ(a.result, members);
