@@ -35,6 +35,9 @@ struct GroupBuild {
     // Per path.
     std::vector<Sequence> vec5EndSeq, vec3EndSeq;
     std::vector<MVLCompiler::IdPath> vec5EndPaths, vec3EndPaths;
+    // Per path: the context letter next to the member belongs to a sequence
+    // that a later group generates.
+    std::vector<bool> vecLater5End, vecLater3End;
     // Path relations.
     std::set<MVLCompiler::Origins> setOrigins5End, setOrigins3End;
     MVLCompiler::PathByOrigins mapFirstPath5End, mapLastPath5End, mapFirstPath3End, mapLastPath3End;
@@ -105,14 +108,21 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
 
     GroupBuild b;
     const Origins emptyOrigins(nb, none);
+    auto later = [&](uint32_t origin) {
+        if (origin >= none) return false;
+        const uint32_t id = origin >= count ? origin - count : origin;
+        return !fixed(id) && !toGenerate[id];
+    };
 
     auto add5 = [&](const Sequence& context, const IdPath& path, const Origins& origins) {
+        b.vecLater5End.push_back(!origins.empty() && later(origins.back()));
         b.vec5EndSeq.push_back(context);
         b.vec5EndPaths.push_back(path);
         NumberPathPrefixes5End(origins, b.vecSameSeq5End, b.mapFirstPath5End, b.mapLastPath5End);
         b.setOrigins5End.insert(origins);
     };
     auto add3 = [&](const Sequence& context, const IdPath& path, const Origins& origins) {
+        b.vecLater3End.push_back(!origins.empty() && later(origins.front()));
         b.vec3EndSeq.push_back(context);
         b.vec3EndPaths.push_back(path);
         NumberPathPrefixes3End(origins, b.vecSameSeq3End, b.mapFirstPath3End, b.mapLastPath3End);
@@ -307,6 +317,8 @@ bool MVLCompiler::GenerateSequenceGroup(const std::vector<uint32_t>& group) {
     m_generator.SetSameBase3End(b.mapSameBase3End);
     m_generator.SetComplBase5End(b.mapComplBase5End);
     m_generator.SetComplBase3End(b.mapComplBase3End);
+    m_generator.m_vecLaterNeighbour5End = b.vecLater5End;
+    m_generator.m_vecLaterNeighbour3End = b.vecLater3End;
 
     // ---- junction-arm ends ----
     for (size_t a = 0; a < b.vecExtensions.size(); ++a) {

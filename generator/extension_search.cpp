@@ -205,6 +205,8 @@ uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
         bool* defaulted;
         ~EndOfCall() {
             for (int b = 0; b < 4; ++b) g.m_vecTested[b].clear();
+            g.m_vecJunctionWays.clear();
+            g.m_mmpJunctionOfNode.clear();
             for (int i = 0; i < 6; ++i) {
                 if (defaulted[i]) bounds[i]->clear();
             }
@@ -228,6 +230,98 @@ uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
     }
     m_vecComplete.assign(walk.m, true);
     return walk.m - walk.c0;
+}
+
+void MVLGenerator::FindJunctionWays(const ExtensionWalk& w) {
+    m_vecJunctionWays.clear();
+    m_mmpJunctionOfNode.clear();
+    const uint32_t n = w.n;
+    if (n < 2) return;
+    const uint32_t mask = n >= 16 ? 0xFFFFFFFFu : (1u << (2 * n)) - 1;
+    auto given = [](const Sequence& tpl, uint32_t pos, uint32_t count) {
+        for (uint32_t i = pos; i < pos + count; ++i) {
+            if (i >= tpl.length() || !IsConcreteLetter(tpl[i])) return false;
+        }
+        return true;
+    };
+    for (uint32_t l = 0; l < w.np; ++l) {
+        const uint32_t k = w.vecPathMember[l];
+        if (w.vecCompleteAtStart[k] || w.vecLengths[k] == 0) continue;
+        const Sequence& tpl = w.vecPathTemplates[l];
+        const int32_t path = static_cast<int32_t>(l);
+        // The n - 1 context letters next to the member, given and not the
+        // member's own (a junction of the member with itself is left out).
+        const bool own5 = mapSameBase5End.count(path) != 0 || mapComplBase5End.count(path) != 0;
+        const bool own3 = mapSameBase3End.count(path) != 0 || mapComplBase3End.count(path) != 0;
+        if (!own5 && given(tpl, 1, n - 1)) {
+            const uint32_t context = EncodeBaseStrand(tpl.SubSequence(1, n - 1));
+            JunctionWays ways{k, {}};
+            for (uint32_t b = 0; b < 4; ++b) ways.nodes[b] = ((context << 2) | b) & mask;
+            m_vecJunctionWays.push_back(ways);
+        }
+        const uint32_t end = n + w.vecLengths[k];
+        if (!own3 && w.vec3EndLength[l] + 1 >= n && given(tpl, end, n - 1)) {
+            const uint32_t context = EncodeBaseStrand(tpl.SubSequence(end, n - 1));
+            JunctionWays ways{k, {}};
+            for (uint32_t b = 0; b < 4; ++b) ways.nodes[b] = (b << (2 * (n - 1))) | context;
+            m_vecJunctionWays.push_back(ways);
+        }
+    }
+    for (uint32_t j = 0; j < m_vecJunctionWays.size(); ++j) {
+        for (const uint32_t node : m_vecJunctionWays[j].nodes) m_mmpJunctionOfNode.emplace(node, j);
+    }
+}
+
+bool MVLGenerator::TakesLastWay(uint32_t node, uint32_t k) const {
+    const uint32_t complement = m_vecComplement[node];
+    for (const uint32_t taken : {node, complement}) {
+        const auto range = m_mmpJunctionOfNode.equal_range(taken);
+        for (auto it = range.first; it != range.second; ++it) {
+            const JunctionWays& ways = m_vecJunctionWays[it->second];
+            if (ways.member == k) continue;
+            bool free = false;
+            for (const uint32_t way : ways.nodes) {
+                if (way != node && way != complement && !m_vecUsed[way] && !m_vecForbidden[way]) free = true;
+            }
+            if (!free) return true;
+        }
+    }
+    return false;
+}
+
+bool MVLGenerator::ShutsOutNeighbour(const ExtensionWalk& w, uint32_t l) const {
+    const uint32_t n = w.n;
+    const uint32_t k = w.vecPathMember[l];
+    const uint32_t length = w.vecLengths[k];
+    const uint32_t placed = w.vecPos[k];
+    if (n < 2 || length + 1 < n || w.vecCompleteAtStart[k]) return false;
+    // Repeats that the design tolerates or accepts are no dead end.
+    if (w.nOuterTolerance > 0 || w.nInnerTolerance > 0 || AcceptanceMode() != 0) return false;
+    const Sequence& tpl = w.vecPathTemplates[l];
+    const int32_t path = static_cast<int32_t>(l);
+    const uint32_t node = w.vecNode[l];
+    const uint32_t shift = 2 * (n - 1);
+    auto blocked = [&](char letter, auto window) {
+        if (IsConcreteLetter(letter)) return false;
+        bool any = false;
+        for (uint32_t b = 0; b < 4; ++b) {
+            if (!MatchesIupac(static_cast<int32_t>(b), &letter)) continue;
+            any = true;
+            const uint32_t y = window(b);
+            if (!m_vecUsed[y] && !m_vecForbidden[y]) return false;
+        }
+        return any;
+    };
+    if (placed == n - 1 && l < m_vecLaterNeighbour5End.size() && m_vecLaterNeighbour5End[l] &&
+        mapSameBase5End.count(path) == 0 && mapComplBase5End.count(path) == 0) {
+        const uint32_t member = node & ((1u << shift) - 1);
+        if (blocked(tpl[n - 1], [&](uint32_t b) { return (b << shift) | member; })) return true;
+    }
+    if (placed == length && l < m_vecLaterNeighbour3End.size() && m_vecLaterNeighbour3End[l] &&
+        mapSameBase3End.count(path) == 0 && mapComplBase3End.count(path) == 0) {
+        if (blocked(tpl[n + length], [&](uint32_t b) { return m_vecSuccessor[b][node]; })) return true;
+    }
+    return false;
 }
 
 bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
@@ -266,6 +360,8 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
             }
         }
     }
+
+    FindJunctionWays(w);
 
     std::vector<char> vecLetter(np);
     std::vector<bool> vecRelevant(np), vecFixed(np), vecResting(m), vecMoving(m);
@@ -390,6 +486,11 @@ bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
                 if (AdvanceForbiddenMatchers(states, &letter, w.vecFixedRuns[l][pos])) {
                     failed = true;
                     Trace("(Sub)sequence is forbidden!", 4);
+                    m_vecGuilty[k] = true;
+                }
+                if (memberPart && ShutsOutNeighbour(w, l)) {
+                    failed = true;
+                    Trace("Neighbour shut out!", 4);
                     m_vecGuilty[k] = true;
                 }
             }

@@ -176,6 +176,24 @@ public:
     // n / 2 letters (code >> n): the centre of a fold may be self-complementary,
     // but the other rules hold for it like for every node.
     NodeFlags m_vecFoldCentreForbidden;
+    // A junction of a member of the walk with a neighbour whose letters are
+    // given: the member, and the four windows that join them holding one
+    // letter of the member (its first or its last), its only ways to reach
+    // the neighbour.
+    struct JunctionWays {
+        uint32_t member;
+        uint32_t nodes[4];
+    };
+    // The junctions of the walk, and per node the junctions it joins. No
+    // other member's free choice takes the last free window of a junction,
+    // nor its complement: that would shut the member out, and taking back
+    // the member's own bases would never free it. Filled by SearchExtension,
+    // emptied when the common extension ends.
+    std::vector<JunctionWays> m_vecJunctionWays;
+    std::multimap<uint32_t, uint32_t> m_mmpJunctionOfNode;
+    // Per path: whether the letter of its 5' (3') context next to the member
+    // belongs to a sequence that a later group generates. Empty: no path's.
+    std::vector<bool> m_vecLaterNeighbour5End, m_vecLaterNeighbour3End;
 
     // ---- object and settings ----
 
@@ -313,6 +331,18 @@ public:
     // backtracking; true when every member passed. Leaves the generated bases
     // in walk.vecResult.
     bool SearchExtension(ExtensionWalk& walk);
+    // Fills m_vecJunctionWays and m_mmpJunctionOfNode for the walk.
+    void FindJunctionWays(const ExtensionWalk& walk);
+    // Whether member k, taking node, would take the last free way of
+    // another member into a junction.
+    bool TakesLastWay(uint32_t node, uint32_t k) const;
+    // Whether the member of path l, with the bases it has placed, shuts a
+    // neighbour that a later group generates out of their junction: at the member's
+    // (n - 1)-th base every window that a letter of the 5' neighbour would
+    // complete, at its last base every window that the 3' neighbour's first
+    // letter would complete, is used or forbidden. The neighbour could then
+    // never be generated there.
+    bool ShutsOutNeighbour(const ExtensionWalk& walk, uint32_t l) const;
     // Whether member k does not move at step p.
     static bool MemberRests(const ExtensionWalk& walk, uint32_t k, uint32_t p);
     // Sizes m_vecTested: for every base and path, steps flags, all false.

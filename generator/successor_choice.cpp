@@ -271,7 +271,8 @@ bool MVLGenerator::ChooseSuccessors(
                         vecMemberPairs.Add(y, i);
                         const bool used = m_vecUsed[y];
                         const bool forbidden = m_vecForbidden[y];
-                        passed = !((used && !c.shared && !accept) || tested || (c.overused && !accept) ||
+                        const bool kept = !m_vecJunctionWays.empty() && TakesLastWay(y, k);
+                        passed = !((used && !c.shared && !accept) || (kept && !accept) || tested || (c.overused && !accept) ||
                                    (c.complementTaken && !accept) || (forbidden && !exempt));
                         if (dump) {
                             Trace("free successor" + nodeText(y) + " tested? " + YesNo(tested) +
