@@ -8,15 +8,15 @@
 // (a junction with a complemented arm is read from both of its sides), or
 // further from the junction than the context reaches, a short sequence
 // generated in the same group or standing in a sequence generated before it,
-// a base strand across the junction of two members, and a base strand across
-// a member too short to keep its sides apart between a 5' and a 3' context
-// that no path of it pairs, are not kept out of the pool by the walk. They
-// are looked for here and fail the group instead of leaving a pool that
-// breaks its constraints.
+// a base strand across the junction of two members, a base strand across a
+// member too short to keep its sides apart between a 5' and a 3' context
+// that no path of it pairs, and a base strand through a loop of a member
+// joined to itself, are not kept out of the pool by the walk. They are
+// looked for here, against everything that stood before the walk too, and
+// fail the group instead of leaving a pool that breaks its constraints.
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "compiler/mvl_compiler.h"
-#include "generator/base_letters.h"
 #include "generator/base_strand_tables.h"
+#include "sequence/base_codes.h"
 
 namespace {
 
@@ -76,6 +76,21 @@ bool OneStretch(const Strand& strand, size_t start, size_t length) {
     return true;
 }
 
+// Whether the letters of the group's members among [start, start + length)
+// follow one another in one member's text: a strand that the walk of that
+// member read along one of its paths. Letters of two members, or of one
+// member read twice (a loop of a member joined to itself), were never
+// compared by it.
+bool OneMemberStretch(const Strand& strand, size_t start, size_t length, const std::vector<bool>& isMember) {
+    size_t first = start + length, last = start;
+    for (size_t i = start; i < start + length; ++i) {
+        if (!isMember[strand[i].id]) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    return first > last || OneStretch(strand, first, last - first + 1);
+}
+
 bool AllBases(const Strand& strand, size_t start, size_t length) {
     for (size_t i = start; i < start + length; ++i) {
         if (!IsConcreteLetter(strand[i].letter)) return false;
@@ -93,7 +108,7 @@ bool AnyInGroup(const Strand& strand, size_t start, size_t length) {
 std::string LowerLetters(const Strand& strand, size_t start, size_t length) {
     std::string text;
     for (size_t i = start; i < start + length; ++i) {
-        text += static_cast<char>(std::tolower(static_cast<unsigned char>(strand[i].letter)));
+        text += LowerLetter(strand[i].letter);
     }
     return text;
 }
@@ -108,9 +123,179 @@ struct ShortSequence {
     bool inGroup;
 };
 
+// Where a stretch stands: in one sequence, or across junctions between the
+// first two of its sequences in id order.
+std::string WhereStands(const MVLDescription& description, const Strand& strand, size_t start,
+                        size_t length) {
+    if (OneStretch(strand, start, length)) {
+        return " in " + description.GetSequenceName(strand[start].id);
+    }
+    std::vector<uint32_t> ids;
+    for (size_t i = start; i < start + length; ++i) ids.push_back(strand[i].id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const uint32_t second = ids.size() > 1 ? ids[1] : ids[0];
+    return " between " + description.GetSequenceName(ids[0]) + " and " +
+           description.GetSequenceName(second);
+}
+
+// Forbidden patterns with a generated letter of the group in them. Inside
+// one sequence only its own reading counts: the reverse complement of a
+// pattern may stand in a sequence.
+std::string ForbiddenPatternInStrands(const MVLDescription& description, const std::vector<Strand>& strands,
+                                      const std::vector<Sequence>& patterns) {
+    for (const Strand& strand : strands) {
+        for (const Sequence& pattern : patterns) {
+            const size_t length = pattern.length();
+            if (length == 0) continue;
+            for (size_t start = 0; start + length <= strand.size(); ++start) {
+                if (!AnyInGroup(strand, start, length) || !AllBases(strand, start, length)) continue;
+                if (OneStretch(strand, start, length) && strand[start].node != strand[start].id) continue;
+                std::string letters;
+                for (size_t i = start; i < start + length; ++i) letters += strand[i].letter;
+                if (MVLGenerator::MatchesMask(Sequence(letters, 0), pattern)) {
+                    return "forbidden pattern " + pattern.bases +
+                           WhereStands(description, strand, start, length);
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+// Short sequences, either way round, anywhere but in their own place, where
+// the group generated a letter or the short sequence itself.
+std::string ShortSequenceOutOfPlace(const MVLDescription& description, const std::vector<Strand>& strands,
+                                    const std::vector<ShortSequence>& shorties) {
+    for (const Strand& strand : strands) {
+        for (const ShortSequence& s : shorties) {
+            const size_t length = s.text.size();
+            for (size_t start = 0; start + length <= strand.size(); ++start) {
+                if (!s.inGroup && !AnyInGroup(strand, start, length)) continue;
+                const std::string letters = LowerLetters(strand, start, length);
+                const bool direct = letters == s.text;
+                if (!direct && letters != s.complement) continue;
+                const Letter& first = strand[start];
+                const bool own = first.id == s.id && OneStretch(strand, start, length) &&
+                                 first.pos == (first.node == first.id ? 0 : length - 1);
+                if (own) continue;
+                return std::string(direct ? "" : "reverse complement of ") + "short sequence " + s.text +
+                       " stands" + WhereStands(description, strand, start, length);
+            }
+        }
+    }
+    return std::string();
+}
+
+// Base strands that the group completes: every stretch of n_b letters that
+// takes a letter the group generated. The walk compared the strands along
+// its own paths with the pool and with one another. It saw every other
+// member of the group as unknown letters, it pairs each 5' context of a
+// member with one 3' context only, and it reads a context that runs through
+// the member itself (a member joined to itself) as the member's own letters
+// in turn; so a strand across two members, across a member too short to
+// keep its two sides apart (wholeMember: per strand, the letters [first,
+// end) where a member stands whole between two contexts), or through a
+// member twice, was never compared as it stands. By the smaller code of
+// strand and reverse complement, every place (read on either strand) of
+// every completed strand; such an unseen strand (with `everyStrand`, any
+// completed strand) fails where its code stands at another place of the
+// group, or was marked before the walk (the pool, the fixed texts and every
+// strand of the groups before), or is ruled out. A violation tolerance lets
+// the walk repeat strands near a member's ends, so then only strands across
+// two members count. With `completed`, the codes of every completed strand
+// are added to it.
+std::string RepeatedBaseStrand(const MVLDescription& description, const MVLGenerator& generator,
+                               const std::vector<Strand>& strands,
+                               const std::vector<std::pair<size_t, size_t>>& wholeMember,
+                               const std::vector<bool>& isMember, uint32_t nb, bool tolerance, bool everyStrand,
+                               std::vector<uint32_t>* completed) {
+    auto generatedMembers = [&](const Strand& strand, size_t start, size_t length) {
+        std::vector<uint32_t> ids;
+        if (!AllBases(strand, start, length)) return ids;
+        for (size_t i = start; i < start + length; ++i) {
+            if (strand[i].inGroup && std::find(ids.begin(), ids.end(), strand[i].id) == ids.end()) {
+                ids.push_back(strand[i].id);
+            }
+        }
+        return ids;
+    };
+    struct Occurrence {
+        uint32_t code;
+        std::string strand;
+        std::vector<uint32_t> ids;  // the members whose generated letters it takes
+        std::string at;             // where it stands, for the failure text
+        bool unseen;                // a strand the walk did not compare
+        // The middle of a junction of a stretch with its own reverse
+        // complement: its own reverse complement by the design, where only a
+        // switch or the GC window rules it out.
+        bool foldCentre;
+    };
+    std::map<Place, Occurrence> crossing;
+    std::map<uint32_t, std::set<Place>> placesByCode;
+    for (size_t s = 0; s < strands.size(); ++s) {
+        const Strand& strand = strands[s];
+        const size_t first = wholeMember[s].first, end = wholeMember[s].second;
+        for (size_t start = 0; start + nb <= strand.size(); ++start) {
+            const std::vector<uint32_t> ids = generatedMembers(strand, start, nb);
+            if (ids.empty()) continue;
+            const bool bothSides = end > first && start < first && start + nb > end;
+            const bool unseen =
+                everyStrand || ids.size() > 1 || bothSides || !OneMemberStretch(strand, start, nb, isMember);
+            if (tolerance && ids.size() < 2) continue;
+            const Place place = PlaceOf(strand, start, nb);
+            std::string letters;
+            for (size_t i = start; i < start + nb; ++i) letters += strand[i].letter;
+            const Place mirror = Mirror(place);
+            const uint32_t code = MVLGenerator::EncodeBaseStrand(Sequence(letters, 0));
+            const uint32_t key = std::min(code, ReverseComplementCode(code, nb));
+            const Place canonical = std::min(place, mirror);
+            placesByCode[key].insert(canonical);
+            std::vector<uint32_t> sorted = ids;
+            std::sort(sorted.begin(), sorted.end());
+            const std::string at = sorted.size() > 1 ? " between " + description.GetSequenceName(sorted[0]) +
+                                                           " and " + description.GetSequenceName(sorted[1])
+                                                     : WhereStands(description, strand, start, nb);
+            crossing.emplace(canonical, Occurrence{code, letters, ids, at, unseen, mirror == place});
+        }
+    }
+    if (completed != nullptr) {
+        for (const auto& entry : crossing) completed->push_back(entry.second.code);
+    }
+    const NodeFlags& marks = generator.m_vecUsed;
+    const NodeFlags& before = generator.m_vecUsedAtWalkStart;
+    auto marked = [](const NodeFlags& flags, uint32_t code) { return code < flags.size() && flags[code]; };
+    for (const auto& entry : crossing) {
+        const Occurrence& o = entry.second;
+        if (!o.unseen) continue;
+        const uint32_t complement = ReverseComplementCode(o.code, nb);
+        const uint32_t key = std::min(o.code, complement);
+        // Used marks hold the pool, the fully known windows of the masked
+        // strands and every strand the generator chose; none of them stands
+        // at a place that takes generated letters of two members. (A strand
+        // across one member may be marked by the walk's own choice there,
+        // so for it only the marks from before the walk count.)
+        const bool used = (o.ids.size() > 1 && (marked(marks, o.code) || marked(marks, complement))) ||
+                          marked(before, o.code) || marked(before, complement);
+        if (used || placesByCode[key].size() > 1) {
+            return "base strand " + o.strand + o.at + " reappears";
+        }
+        // At the middle of a fold only a switch or the GC window rules a
+        // strand out (the graph's table of those, by the first n_b / 2 letters).
+        const NodeFlags& centre = generator.m_vecFoldCentreForbidden;
+        const bool ruledOut = o.foldCentre ? (o.code >> nb) < centre.size() && centre[o.code >> nb]
+                                           : marked(generator.m_vecForbidden, o.code);
+        if (ruledOut) {
+            return "base strand " + o.strand + o.at + " is ruled out";
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
-std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& members) const {
+std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& members,
+                                             std::vector<uint32_t>* completed, bool everyStrand) const {
     const MVLDescription& description = *m_pDescription;
     const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
     const uint32_t nb = ContextLength();
@@ -273,132 +458,11 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         if (!done[id] && (seen[id] || shortMember)) read(id, nullptr);
     }
 
-    // Where a stretch stands: in one sequence, or across junctions between
-    // the first two of its sequences in id order.
-    auto where = [&](const Strand& strand, size_t start, size_t length) {
-        if (OneStretch(strand, start, length)) {
-            return " in " + description.GetSequenceName(strand[start].id);
-        }
-        std::vector<uint32_t> ids;
-        for (size_t i = start; i < start + length; ++i) ids.push_back(strand[i].id);
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        const uint32_t second = ids.size() > 1 ? ids[1] : ids[0];
-        return " between " + description.GetSequenceName(ids[0]) + " and " +
-               description.GetSequenceName(second);
-    };
-
-    // Forbidden patterns with a generated letter of the group in them. Inside
-    // one sequence only its own reading counts: the reverse complement of a
-    // pattern may stand in a sequence.
-    for (const Strand& strand : strands) {
-        for (const Sequence& pattern : patterns) {
-            const size_t length = pattern.length();
-            if (length == 0) continue;
-            for (size_t start = 0; start + length <= strand.size(); ++start) {
-                if (!AnyInGroup(strand, start, length) || !AllBases(strand, start, length)) continue;
-                if (OneStretch(strand, start, length) && strand[start].node != strand[start].id) continue;
-                std::string letters;
-                for (size_t i = start; i < start + length; ++i) letters += strand[i].letter;
-                if (MVLGenerator::MatchesMask(Sequence(letters, 0), pattern)) {
-                    return "forbidden pattern " + pattern.bases + where(strand, start, length);
-                }
-            }
-        }
+    std::string problem = ForbiddenPatternInStrands(description, strands, patterns);
+    if (problem.empty()) problem = ShortSequenceOutOfPlace(description, strands, shorties);
+    if (problem.empty()) {
+        problem = RepeatedBaseStrand(description, m_generator, strands, wholeMember, isMember, nb,
+                                     FirstPool().m_nViolationTolerance > 0, everyStrand, completed);
     }
-
-    // Short sequences, either way round, anywhere but in their own place,
-    // where the group generated a letter or the short sequence itself.
-    for (const Strand& strand : strands) {
-        for (const ShortSequence& s : shorties) {
-            const size_t length = s.text.size();
-            for (size_t start = 0; start + length <= strand.size(); ++start) {
-                if (!s.inGroup && !AnyInGroup(strand, start, length)) continue;
-                const std::string letters = LowerLetters(strand, start, length);
-                const bool direct = letters == s.text;
-                if (!direct && letters != s.complement) continue;
-                const Letter& first = strand[start];
-                const bool own = first.id == s.id && OneStretch(strand, start, length) &&
-                                 first.pos == (first.node == first.id ? 0 : length - 1);
-                if (own) continue;
-                return std::string(direct ? "" : "reverse complement of ") + "short sequence " + s.text +
-                       " stands" + where(strand, start, length);
-            }
-        }
-    }
-
-    // Base strands that take generated letters of two members, which the
-    // walk of each saw as unknown letters of the other, and base strands that
-    // take letters of both contexts of a member too short to keep its two
-    // sides apart: the walk pairs each 5' context of a member with one 3'
-    // context only, so a strand between a 5' and a 3' context that no path
-    // of it pairs was never chosen by it. By the smaller code of strand and
-    // reverse complement, every place (read on either strand) where such a
-    // strand stands. A violation tolerance lets the walk repeat strands near
-    // a member's ends, so then only strands across two members count.
-    const bool tolerance = FirstPool().m_nViolationTolerance > 0;
-    auto generatedMembers = [&](const Strand& strand, size_t start, size_t length) {
-        std::vector<uint32_t> ids;
-        if (!AllBases(strand, start, length)) return ids;
-        for (size_t i = start; i < start + length; ++i) {
-            if (strand[i].inGroup && std::find(ids.begin(), ids.end(), strand[i].id) == ids.end()) {
-                ids.push_back(strand[i].id);
-            }
-        }
-        return ids;
-    };
-    struct Occurrence {
-        uint32_t code;
-        std::string strand;
-        std::vector<uint32_t> ids;  // the members whose generated letters it takes
-        std::string at;             // where it stands, for the failure text
-    };
-    std::map<Place, Occurrence> crossing;
-    std::map<uint32_t, std::set<Place>> placesByCode;
-    for (size_t s = 0; s < strands.size(); ++s) {
-        const Strand& strand = strands[s];
-        const size_t first = wholeMember[s].first, end = wholeMember[s].second;
-        for (size_t start = 0; start + nb <= strand.size(); ++start) {
-            const std::vector<uint32_t> ids = generatedMembers(strand, start, nb);
-            if (ids.empty()) continue;
-            const bool bothSides = !tolerance && end > first && start < first && start + nb > end;
-            const Place place = PlaceOf(strand, start, nb);
-            std::string letters;
-            for (size_t i = start; i < start + nb; ++i) letters += strand[i].letter;
-            const Place mirror = Mirror(place);
-            // The middle of a junction of a stretch with its own reverse
-            // complement is its own reverse complement by the design.
-            if (mirror == place) continue;
-            const uint32_t code = MVLGenerator::EncodeBaseStrand(Sequence(letters, 0));
-            const uint32_t key = std::min(code, ReverseComplementCode(code, nb));
-            const Place canonical = std::min(place, mirror);
-            if (ids.size() < 2 && !bothSides) continue;
-            placesByCode[key].insert(canonical);
-            std::vector<uint32_t> sorted = ids;
-            std::sort(sorted.begin(), sorted.end());
-            const std::string at = sorted.size() > 1 ? " between " + description.GetSequenceName(sorted[0]) +
-                                                           " and " + description.GetSequenceName(sorted[1])
-                                                     : where(strand, start, nb);
-            crossing.emplace(canonical, Occurrence{code, letters, ids, at});
-        }
-    }
-    for (const auto& entry : crossing) {
-        const Occurrence& o = entry.second;
-        const uint32_t key = std::min(o.code, ReverseComplementCode(o.code, nb));
-        // Used marks hold the pool, the fully known windows of the masked
-        // strands and every strand the generator chose; none of them stands
-        // at a place that takes generated letters of two members. (A strand
-        // across one member may be marked by the walk's own choice there.)
-        const uint32_t complement = ReverseComplementCode(o.code, nb);
-        const NodeFlags& marks = m_generator.m_vecUsed;
-        const bool used = o.ids.size() > 1 && ((o.code < marks.size() && marks[o.code]) ||
-                                               (complement < marks.size() && marks[complement]));
-        if (used || placesByCode[key].size() > 1) {
-            return "base strand " + o.strand + o.at + " reappears";
-        }
-        if (o.code < m_generator.m_vecForbidden.size() && m_generator.m_vecForbidden[o.code]) {
-            return "base strand " + o.strand + o.at + " is ruled out";
-        }
-    }
-    return std::string();
+    return problem;
 }

@@ -8,9 +8,8 @@
 //   that can enter no neighbour ends there as at a dead end. Only walks that
 //   would never end are changed by this.
 // - The work of one call (letters and ids copied) is bounded by
-//   kContextBudget, and so is that of all calls of one report together;
-//   short linkers with many neighbours fan out exponentially, and such a
-//   design is refused with an exception.
+//   kContextBudget; short linkers with many neighbours fan out
+//   exponentially, and such a design is refused with an exception.
 // Texts are cut to n_b letters as soon as they are formed (keeping the letters
 // next to the junction), which gives the same contexts as cutting at the end.
 
@@ -132,8 +131,7 @@ std::vector<Sequence> MVLCompiler::EnumerateContexts(const char* method, uint32_
     if (origins != nullptr) origins->clear();
     std::vector<Sequence> contexts;
 
-    ContextWork own = {0, kContextBudget};
-    ContextWork& work = m_pReportWork != nullptr ? *m_pReportWork : own;
+    ContextWork work = {0, kContextBudget};
     auto spend = [&](uint64_t units) { SpendContextWork(work, method, units); };
 
     // Cuts text and origins to the n_b letters next to the junction.

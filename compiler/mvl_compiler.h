@@ -34,14 +34,18 @@ public:
     // The most work one context enumeration may do, counted in letters and
     // ids copied onto its stack and into its results. A design whose short
     // linkers fan out into more chains than this is refused (the enumerators
-    // throw) instead of exhausting time and memory. The sequence-pool report
-    // holds all its enumerations, and the junction lines it builds from them,
-    // to one such limit together, raised by kContextBudgetPerDesignUnit for
-    // every sequence, letter of a name and relation entry of the design: a
-    // long plain chain makes a long report, but a few kilobytes of design
-    // never one beyond this limit.
+    // throw) instead of exhausting time and memory.
     static constexpr uint64_t kContextBudget = 20000000;
-    static constexpr uint64_t kContextBudgetPerDesignUnit = 256;
+    // The most the sequence-pool report keeps for its table, counted in
+    // letters, label letters and origins of the junction lines it keeps (the
+    // lines with a base strand), plus 16 for each entry: kReportBudget,
+    // raised by kReportBudgetPerDesignUnit for every sequence, letter of a
+    // name and relation entry of the design. A long plain chain keeps much,
+    // but a few kilobytes of design whose junctions fan out never more than
+    // this; lines shorter than n_b are written and not kept, so they cost
+    // nothing however many there are.
+    static constexpr uint64_t kReportBudget = 160000000;
+    static constexpr uint64_t kReportBudgetPerDesignUnit = 256;
 
     MVLCompiler();
     virtual ~MVLCompiler();
@@ -65,10 +69,10 @@ public:
     // directory and returns silently when that file cannot be created.
     // Exceptions of the generator (an n_b it refuses) and of the enumerators
     // pass through; the generator's pointers into the report's pool are reset
-    // either way. All enumerations of one report, and the junction lines made
-    // from their contexts, share one enumeration limit, so that a small
-    // design whose junctions fan out is refused with the enumerators'
-    // exception instead of growing a report beyond memory.
+    // either way. Each enumeration keeps its own limit; the junction lines
+    // the report keeps for its table share kReportBudget, so that a small
+    // design whose junctions fan out into lines with base strands is refused
+    // with the enumerators' exception instead of growing beyond memory.
     void WriteReappearingBaseStrands(const MVLDescription& description, FILE* out);
 
     // The junction contexts next to sequence s (below N): every chain of
@@ -128,16 +132,39 @@ public:
     //   forbidden-list entry that short, stands (either way round) anywhere
     //   but in its own place, where a letter of the group or the short
     //   sequence itself is generated;
-    // - a base strand that takes generated letters of two members repeats
-    //   one of the pool or of the group, or is ruled out by the switches (the
-    //   generator saw each of them only as unknown letters of the other);
-    // - a base strand across a member shorter than n_b - 1, from one of its
-    //   5' contexts to one of its 3' contexts, repeats another such strand or
-    //   one across two members, or is ruled out (the walk pairs each 5'
-    //   context with one 3' context only); not looked for with a violation
-    //   tolerance.
-    // Reads the generator's used and forbidden marks of the group's walk.
-    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members) const;
+    // - a base strand that the walk did not compare stands at another place
+    //   of the strands the group completes, or was marked used before the
+    //   walk (the pool, the fixed texts, the strands of earlier groups), or
+    //   is ruled out by the switches: a strand that takes generated letters
+    //   of two members (the walk saw each of them only as unknown letters of
+    //   the other), one across a member shorter than n_b - 1 from one of its
+    //   5' contexts to one of its 3' contexts, and one that runs through a
+    //   member twice (a loop of a member joined to itself); with a violation
+    //   tolerance only strands across two members.
+    // A place and its reading on the other strand are one place. Reads the
+    // generator's used and forbidden marks of the group's walk, and the
+    // marks from before it (m_vecUsedAtWalkStart).
+    // With `completed`, the codes of every base strand that the group
+    // completes (taking a letter it generated) are added to it.
+    // With `everyStrand`, every completed strand is compared, not only
+    // those the walk did not compare.
+    std::string CheckGeneratedGroup(const std::vector<uint32_t>& members,
+                                    std::vector<uint32_t>* completed = nullptr,
+                                    bool everyStrand = false) const;
+    // Whether a junction joins the sequence to itself or to its reverse
+    // complement.
+    bool JoinedToItself(uint32_t id) const;
+    // A member alone in its group, shorter than n_b and joined to itself or
+    // of at most n_b - 2 letters, whose walk found no text or one that the
+    // group check refused: its texts in turn, from one drawn with the seed,
+    // until one passes the check of every strand it completes against the
+    // used marks from before the walk (m_vecUsedAtWalkStart). Returns that
+    // text. Returns empty when none passes (`everyTextTried` set, the reason
+    // in `why`), or when the member is under a constraint only the walk
+    // keeps (its GC, Tm or DG window, homology, no_fraying, letters fixed at
+    // a junction-arm end, a violation tolerance, more than six letters;
+    // `why` says so for a member joined to itself), or for any other member.
+    std::string TryShortMember(uint32_t id, std::string* why, bool* everyTextTried);
     // The mask of a sequence as the generation reads it: a DNA sequence in
     // which u and U stand for the bases t and T; empty without a mask.
     Sequence GenerationMask(uint32_t id) const;
@@ -219,6 +246,49 @@ private:
 
     // Announces a group to the trace sink and generates it.
     bool AnnounceAndGenerate(const std::vector<uint32_t>& group);
+
+    // ---- the parts of GenerateSequenceGroup ----
+    // Everything one group's generation builds for the generator: the
+    // entries (companions first, then members), their paths and the
+    // relations between them.
+    struct GroupBuild;
+    // "failed to generate sequences " followed by the group's names.
+    std::string GroupFailureText(const std::vector<uint32_t>& group) const;
+    // Per sequence id: a sequence of the group that is neither fixed nor
+    // given whole by a concrete mask.
+    std::vector<bool> SequencesToGenerate(const std::vector<uint32_t>& group) const;
+    // The companion entries: the known letters (a fixed text, or the
+    // concrete run of a mask at the junction) of the sequences that share a
+    // junction neighbour with a member, each with the paths through that
+    // neighbour.
+    void AddGroupCompanions(const std::vector<uint32_t>& group, const std::vector<bool>& toGenerate,
+                            GroupBuild& b) const;
+    // An entry for every member to generate, with its paths; counts them in
+    // `members`. False, with m_strError, for a member longer than
+    // kMaxGeneratedLength or with a mask longer than its length.
+    bool AddGroupMembers(const std::vector<uint32_t>& group, const std::vector<bool>& toGenerate,
+                         GroupBuild& b, size_t& members);
+    // The 5' and 3' paths of member j, with the letters of contexts that the
+    // member itself or its reverse complement gives, as many on either side
+    // and at least one; for a member of at most n_b - 2 letters every 5'
+    // context with every 3' context, where they make at most 64 pairs.
+    void AddMemberPaths(uint32_t j, uint32_t length, GroupBuild& b) const;
+    // Hands the bounds and the path relations to the generator.
+    void SetGeneratorRelations(GroupBuild& b);
+    // The letters and the partner members that junction-arm ends rule out
+    // at the entries' ends, handed to the generator.
+    void RelateJunctionArmEnds(GroupBuild& b);
+    // The build as the trace sink gets it, and its entries alone.
+    void TraceGroupBuild(const GroupBuild& b) const;
+    void TraceExtensions(const GroupBuild& b) const;
+    // Fixes the generated members' texts and checks every strand that takes
+    // them (CheckGeneratedGroup); after a failed check the texts are as
+    // before. Returns the check's failure, or an empty text; `completed`
+    // gets the codes of the strands the group completes.
+    std::string FixCheckedResults(const GroupBuild& b, std::vector<uint32_t>* completed);
+    // Marks the generated members fixed and appends the junction strands
+    // around them.
+    void AppendGeneratedStrands(const GroupBuild& b, uint32_t nb);
     // Why the design cannot be generated as written: the first sequence, in
     // id order, whose mask is longer than its length; empty when none is.
     std::string MaskLengthProblem() const;
@@ -272,9 +342,6 @@ private:
 
     // The pool used when the description declares none.
     PoolProperties m_defaultPool;
-    // While a report runs, the work of all its enumerations; null otherwise,
-    // when each enumeration counts its own.
-    mutable ContextWork* m_pReportWork = nullptr;
 };
 
 #endif

@@ -52,7 +52,7 @@ private:
     FILE* m_pOwnFile;
 };
 
-// What a junction line costs against the enumeration limit beside its
+// What a kept junction line costs against the report's limit beside its
 // letters, label and origins: the entry's own bookkeeping.
 const uint64_t kLineUnits = 16;
 
@@ -90,11 +90,16 @@ private:
     int m_nExceptions;
 };
 
-// The entries of the analysis pool, one per numbered line.
+// The entries of the analysis pool: the numbered lines that hold at least one
+// base strand. A shorter line takes no part in the table (whose rows name an
+// entry by its label and letters, never by its number), so it is written and
+// dropped; a design whose short linkers fan out then holds no more than one
+// enumeration at a time however long its report.
 struct AnalysisPool {
     std::vector<Sequence> sequences;
     std::vector<std::string> labels;
     std::vector<std::vector<uint32_t>> origins;
+    size_t lines = 0;  // lines written, kept or not
 };
 
 }  // namespace
@@ -109,15 +114,9 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
     const bool separate = m_options.IsSeparateGroups();
 
     ReportScope scope(m_generator);
-    // One limit for all enumerations of the report and the junction lines
-    // made from them, which is what the report holds and writes.
-    ContextWork work = {0,
-                        kContextBudget + kContextBudgetPerDesignUnit * DesignUnits(description)};
-    struct ShareWork {
-        ContextWork*& slot;
-        ~ShareWork() { slot = nullptr; }
-    } shareWork{m_pReportWork};
-    m_pReportWork = &work;
+    // One limit for the junction lines the report keeps for its table, which
+    // is what it holds beside the enumeration in hand (bounded on its own).
+    ContextWork work = {0, kReportBudget + kReportBudgetPerDesignUnit * DesignUnits(description)};
     if (out == nullptr) {
         out = std::fopen(rtf ? "ReappearingBaseStrands.rtf" : "ReappearingBaseStrands.txt", "w");
         if (out == nullptr) return;
@@ -147,15 +146,26 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
         return record.HasSeqMask() ? record.m_seqMask.bases : std::string();
     };
 
+    const int32_t nb = BaseStrandLength();
+    // The shortest line with a base strand. The analysis refuses an n_b
+    // below 0 or above 16 before it reads the pool, so then none is kept.
+    const bool analysed = nb >= 0 && nb <= 16;
+    const size_t shortestKept = analysed ? static_cast<size_t>(nb) : 0;
+
     AnalysisPool pool;
     // In RTF, names and letters are text: their {, } and \ are escaped.
-    auto writeLine = [&](std::string label, std::string strand, std::vector<uint32_t> origins) {
-        std::fprintf(out, "Seq %zu = %s = %s%s", pool.sequences.size(),
+    // Returns the units the line holds from now on (0 when it is dropped).
+    auto writeLine = [&](std::string label, std::string strand,
+                         std::vector<uint32_t> origins) -> uint64_t {
+        std::fprintf(out, "Seq %zu = %s = %s%s", pool.lines++,
                      (rtf ? RtfEscaped(label) : label).c_str(),
                      (rtf ? RtfEscaped(strand) : strand).c_str(), lineEnd);
+        if (!analysed || strand.size() < shortestKept) return 0;
+        const uint64_t units = kLineUnits + label.size() + strand.size() + origins.size();
         pool.sequences.emplace_back(strand, 0);
         pool.labels.push_back(std::move(label));
         pool.origins.push_back(std::move(origins));
+        return units;
     };
 
     for (uint32_t i = 0; i < count; ++i) {
@@ -163,7 +173,6 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
         writeLine(name(i), m, std::vector<uint32_t>(m.size(), i));
     }
 
-    const int32_t nb = BaseStrandLength();
     if (nb >= 0) {
         const size_t nbLetters = static_cast<size_t>(nb);
         // Letters a junction strand takes from each side.
@@ -190,7 +199,7 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
             std::string label;
             for (size_t k = dropOuter ? 1 : 0; k < path.size(); ++k) label += name(path[k]) + " - ";
             label += name(u);
-            writeLine(std::move(label), std::move(strand), std::move(strandOrigins));
+            return writeLine(std::move(label), std::move(strand), std::move(strandOrigins));
         };
 
         auto line3 = [&](uint32_t u, const Sequence& context, const IdPath& path,
@@ -212,7 +221,7 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
             std::string label = name(u);
             const size_t names = dropOuter ? path.size() - 1 : path.size();
             for (size_t k = 0; k < names; ++k) label += " - " + name(path[k]);
-            writeLine(std::move(label), std::move(strand), std::move(strandOrigins));
+            return writeLine(std::move(label), std::move(strand), std::move(strandOrigins));
         };
 
         for (uint32_t u = 0; u < count; ++u) {
@@ -224,15 +233,10 @@ void MVLCompiler::WriteReappearingBaseStrands(const MVLDescription& description,
                     const std::vector<Sequence> contexts =
                         (this->*side.contexts)(x, &paths, &origins);
                     for (size_t k = 0; k < contexts.size(); ++k) {
-                        if (side.fivePrime) {
-                            line5(u, contexts[k], paths[k], origins[k]);
-                        } else {
-                            line3(u, contexts[k], paths[k], origins[k]);
-                        }
-                        SpendContextWork(work, side.method,
-                                         kLineUnits + pool.labels.back().size() +
-                                             pool.sequences.back().length() +
-                                             pool.origins.back().size());
+                        const uint64_t kept = side.fivePrime
+                                                  ? line5(u, contexts[k], paths[k], origins[k])
+                                                  : line3(u, contexts[k], paths[k], origins[k]);
+                        SpendContextWork(work, side.method, kept);
                     }
                 }
             }

@@ -12,25 +12,12 @@
 #include <utility>
 
 #include "distance/kernels.h"
+#include "sequence/base_codes.h"
 #include "sequence/sequence.h"
 
 namespace distance {
 
 namespace {
-
-// The two-bit letter numbers of a, c, g and t (in the order of their bytes),
-// 4 for every other byte.
-struct TwoBitCodes {
-    unsigned char code[256];
-    TwoBitCodes() {
-        for (unsigned char& c : code) c = 4;
-        code[static_cast<unsigned char>('a')] = 0;
-        code[static_cast<unsigned char>('c')] = 1;
-        code[static_cast<unsigned char>('g')] = 2;
-        code[static_cast<unsigned char>('t')] = 3;
-    }
-};
-const TwoBitCodes kTwoBit;
 
 // Up to this length the tuples of a long enough text are counted in a table
 // of every possible tuple (4^12 entries at most).
@@ -38,7 +25,7 @@ const uint32_t kMaxCountedLength = 12;
 
 bool OnlyNucleotides(const std::string& lowerText) {
     for (const char c : lowerText) {
-        if (kTwoBit.code[static_cast<unsigned char>(c)] > 3) return false;
+        if (!IsConcreteLetter(c)) return false;
     }
     return true;
 }
@@ -69,7 +56,7 @@ void TupleProfile::Assign(const std::string& lowerText, uint32_t L) {
         uint64_t key = 0;
         size_t distinct = 0;
         for (size_t i = 0; i < lowerText.size(); ++i) {
-            key = ((key << 2) | kTwoBit.code[static_cast<unsigned char>(lowerText[i])]) & mask;
+            key = ((key << 2) | BaseCode(lowerText[i])) & mask;
             if (i + 1 < L) continue;
             if (counts[key]++ == 0) {
                 first[key] = static_cast<uint32_t>(i + 1 - L);
@@ -95,7 +82,7 @@ void TupleProfile::Assign(const std::string& lowerText, uint32_t L) {
         uint64_t key = 0;
         for (size_t i = 0; i < lowerText.size(); ++i) {
             const unsigned char c = static_cast<unsigned char>(lowerText[i]);
-            key = ((key << shift) | (packed ? kTwoBit.code[c] : c)) & mask;
+            key = ((key << shift) | (packed ? BaseCode(static_cast<char>(c)) : c)) & mask;
             if (i + 1 >= L) keys[i + 1 - L] = {key, static_cast<uint32_t>(i + 1 - L)};
         }
         // With L = 0 every start holds the empty tuple, key 0; start 0 keeps its zero entry.

@@ -1,38 +1,19 @@
 // The order of sequences and the positional and alignment measures.
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
 #include "distance/kernels.h"
+#include "sequence/base_codes.h"
 #include "sequence/bit_count.h"
 #include "sequence/sequence.h"
 
 namespace distance {
 
-namespace {
-
-// The standard lower-casing of every byte, taken once: the programs never
-// change the locale.
-struct LowerTable {
-    unsigned char of[256];
-    LowerTable() {
-        for (int c = 0; c < 256; ++c) of[c] = static_cast<unsigned char>(std::tolower(c));
-    }
-};
-
-const LowerTable& Lower() {
-    static const LowerTable table;
-    return table;
-}
-
-}  // namespace
-
 std::string LowerText(const std::string& text) {
-    const LowerTable& lower = Lower();
     std::string result(text);
-    for (char& c : result) c = static_cast<char>(lower.of[static_cast<unsigned char>(c)]);
+    for (char& c : result) c = LowerLetter(c);
     return result;
 }
 
@@ -274,7 +255,7 @@ double GlobalAlignment(const std::string& x, const std::string& y, double match,
 
 bool Sequence::operator<(const Sequence& other) const {
     if (this == &other) return false;
-    const distance::LowerTable& lower = distance::Lower();
+    const base_codes::ByteTable& lower = base_codes::kLower;
     const size_t shorter = std::min(bases.size(), other.bases.size());
     for (size_t i = 0; i < shorter; ++i) {
         const unsigned char a = lower.of[static_cast<unsigned char>(bases[i])];
@@ -285,7 +266,7 @@ bool Sequence::operator<(const Sequence& other) const {
 }
 
 uint32_t Sequence::HammingDistance(const Sequence& other) const {
-    const distance::LowerTable& lower = distance::Lower();
+    const base_codes::ByteTable& lower = base_codes::kLower;
     const size_t shorter = std::min(bases.size(), other.bases.size());
     uint32_t same = 0;
     for (size_t i = 0; i < shorter; ++i) {

@@ -1,21 +1,10 @@
-#include <cctype>
 #include <string>
 #include <unordered_map>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 
 namespace {
-
-// Other letters count as a in the code.
-uint32_t BaseDigit(char letter) {
-    const int32_t base = BaseOfLetter(letter);
-    return base < 0 ? 0u : static_cast<uint32_t>(base);
-}
-
-char LowerLetter(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 // Case-insensitive comparison of n letters at text with a stored strand of n
 // letters, without building a window.
@@ -36,12 +25,11 @@ uint32_t MVLGenerator::EncodeBaseStrand(const Sequence& strand) {
 
 Sequence MVLGenerator::DecodeBaseStrand(const uint32_t& code, const uint32_t& n) {
     Sequence strand(n, 'a', 0);
-    static const char kLetters[4] = {'a', 'c', 'g', 't'};
     uint32_t rest = code;
     // From the last position towards the first; stops at the strand's start,
     // so digits beyond the n-th are never written.
     for (uint32_t i = n; i > 0 && rest != 0; --i) {
-        strand.bases[i - 1] = kLetters[rest & 3u];
+        strand.bases[i - 1] = LetterOfCode(rest);
         rest >>= 2;
     }
     return strand;

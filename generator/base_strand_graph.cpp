@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
 #include "language/properties.h"
+#include "sequence/base_codes.h"
 
 namespace {
 

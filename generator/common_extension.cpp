@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 namespace {
@@ -136,14 +136,14 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
                                     const std::vector<uint32_t>& vecLengths, uint32_t n_b,
                                     uint32_t nOuterTolerance, uint32_t nInnerTolerance) {
     const uint32_t n = n_b;
-    // 1. The graph and the used marks of the pool and of the masked strands.
+    // The graph and the used marks of the pool and of the masked strands.
     m_nBaseStrandLength = static_cast<int32_t>(n);
     m_dNodeCount = std::pow(4.0, static_cast<double>(n));
     BuildBaseStrandGraph();
     MarkPoolBaseStrandsUsed();
     MarkBaseStrandsUsed(m_pMaskedStrands);
 
-    // 2., 3. Sizes, members and their paths.
+    // Sizes, members and their paths.
     w = ExtensionWalk();
     w.n = n;
     w.np = static_cast<uint32_t>(vec5EndSeq.size());
@@ -173,7 +173,7 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
         templates.push_back(t);
     }
 
-    // 4. Per-member state of the walk.
+    // Per-member state of the walk.
     m_vecFrozenUntil.assign(w.m, 0);
     m_vecGuilty.assign(w.m, false);
     m_vecComplete.assign(w.m, false);
@@ -185,7 +185,7 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
     }
     w.vecCompleteAtStart = m_vecComplete;
 
-    // 5. Default bounds for empty bound vectors (emptied again by the caller).
+    // Default bounds for empty bound vectors (emptied again by the caller).
     if (m_vecGCMin.empty()) m_vecGCMin.assign(w.m, m_dDefaultGCMin);
     if (m_vecGCMax.empty()) m_vecGCMax.assign(w.m, m_dDefaultGCMax);
     if (m_vecTmMin.empty()) m_vecTmMin.assign(w.m, m_dDefaultTmMin);
@@ -193,14 +193,14 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
     if (m_vecDGMin.empty()) m_vecDGMin.assign(w.m, m_dDefaultDGMin);
     if (m_vecDGMax.empty()) m_vecDGMax.assign(w.m, m_dDefaultDGMax);
 
-    // 6. Working sequences and the step at which a resting member resumes.
+    // Working sequences and the step at which a resting member resumes.
     for (uint32_t k = 0; k < w.m; ++k) {
         w.vecSequence.push_back(Sequence(vecLengths[k] + 2 * n - 1, 'a', 0));
         w.vecResumeStep.push_back(vecLengths[k] < n - 1 ? maxLen : maxLen + n - 1 - vecLengths[k]);
     }
     w.vecResult.assign(w.m, Sequence(0));
 
-    // 7., 8. Node lists and path templates: n letters of 5' context, the member,
+    // Node lists and path templates: n letters of 5' context, the member,
     // n letters of 3' context. Missing context letters are n: nothing is known
     // of them (the walk never places them).
     w.vecNodeStack.assign(w.np, std::vector<uint32_t>());
@@ -222,7 +222,7 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
         w.vec3EndLength.push_back(c3.length());
     }
 
-    // 9. Steps: every path covers its member and up to n - 1 letters of its 3'
+    // Steps: every path covers its member and up to n - 1 letters of its 3'
     // context; a member enters its 3' context at step maxLen whatever its
     // length, so the walk lasts until the last 3' window of every path.
     uint32_t longest3End = 0;
@@ -237,7 +237,7 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
     w.T = maxLen + longest3End;
     ResetTested(w.np, w.T);
 
-    // 10. Initial nodes: the 5' context, missing letters counting as a.
+    // Initial nodes: the 5' context, missing letters counting as a.
     for (uint32_t l = 0; l < w.np; ++l) {
         const Sequence& c5 = vec5EndSeq[l];
         const Sequence tail = c5.length() < n ? c5 : c5.SubSequence(c5.length() - n, n);
@@ -245,13 +245,13 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
         w.vecNodeStack[l].push_back(w.vecNode[l]);
     }
 
-    // 11. Working sequences start with the first path's context.
+    // Working sequences start with the first path's context.
     for (uint32_t k = 0; k < w.m; ++k) {
         WriteBaseStrand(w.vecSequence[k], 0, w.vecNode[w.vecMemberStart[k]]);
         if (!templates[k].bases.empty()) w.vecSequence[k].bases.replace(n, vecLengths[k], templates[k].bases);
     }
 
-    // 12. Forbidden-pattern matchers: fresh states for every path and step,
+    // Forbidden-pattern matchers: fresh states for every path and step,
     // the tolerated matches of every template, and the initial context fed.
     // A context letter that is not known resets the states instead: a pattern
     // cannot be judged across it.
@@ -270,7 +270,7 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
         }
     }
 
-    // 14. Relevance and fixing of the window that every path reaches with each
+    // Relevance and fixing of the window that every path reaches with each
     // of its steps.
     w.vecRelevanceMatrix.assign(w.T, std::vector<bool>(w.np, false));
     w.vecFixingMatrix.assign(w.T, std::vector<bool>(w.np, false));
@@ -319,6 +319,11 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
                     } else {
                         relevant = ConcreteStretch(x, n + L, e);
                     }
+                    // A context that runs on beyond the letters the member
+                    // supplies takes its further letters from the template.
+                    const uint32_t own = OwnLetters3End(l);
+                    if (relevant && into3End > e && into3End - e > own)
+                        relevant = ConcreteStretch(x, n + L + e + own, into3End - e - own);
                     if (!same && row - L >= (e + n) / 2) relevant = false;
                 } else {
                     relevant = ConcreteStretch(x, n + L, into3End);
@@ -332,7 +337,7 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
     w.usedBefore = m_vecUsed;
     w.vecHeld.assign(w.np, std::vector<uint32_t>(w.T, ExtensionWalk::kNone));
 
-    // 15. Dumps of the working structures.
+    // Dumps of the working structures.
     if (m_nVerbosity >= 3) {
         for (int matrix = 0; matrix < 2; ++matrix) {
             const std::vector<std::vector<bool>>& rows =
@@ -349,4 +354,9 @@ void MVLGenerator::PrepareExtension(ExtensionWalk& w, const std::vector<Sequence
         Trace("vecSequence:", 3);
         for (const Sequence& s : w.vecSequence) Trace(s.bases, 3);
     }
+}
+
+uint32_t MVLGenerator::OwnLetters3End(uint32_t path) const {
+    const auto it = mapOwnLetters3End.find(static_cast<int32_t>(path));
+    return it == mapOwnLetters3End.end() ? UINT32_MAX : it->second;
 }

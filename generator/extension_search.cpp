@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 namespace {
@@ -229,8 +230,488 @@ uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
         if (!walk.vecCompleteAtStart[k]) m_pPool->push_back(vecExtensions[k]);
     }
     m_vecComplete.assign(walk.m, true);
+    m_vecUsedAtWalkStart = std::move(walk.usedBefore);
     return walk.m - walk.c0;
 }
+
+namespace {
+
+// A member letter that fits no base (u, or a letter outside the IUPAC set)
+// leaves that step without any choice: the group cannot succeed.
+bool TemplateLettersFitBases(const MVLGenerator& g, const ExtensionWalk& w) {
+    const uint32_t n = w.n, m = w.m, np = w.np, maxLen = w.maxLen;
+    for (uint32_t k = 0; k < m; ++k) {
+        if (w.vecCompleteAtStart[k]) continue;
+        const uint32_t first = w.vecMemberStart[k];
+        const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
+        const uint32_t steps = w.vecFinishStep[k] - maxLen + w.vecLengths[k];
+        for (uint32_t s = 0; s < steps; ++s) {
+            bool given = false;
+            for (uint32_t l = first; l < end && !given; ++l) {
+                if (s >= w.vecPathSteps[l]) continue;
+                const char letter = w.vecPathTemplates[l][n + s];
+                given = IsConcreteLetter(letter);
+                // 3' letters that the member's own bases supply are always known.
+                const uint32_t j = s - w.vecLengths[k];
+                if (s >= w.vecLengths[k]) {
+                    for (const auto* map : {&g.mapSameBase3End, &g.mapComplBase3End}) {
+                        const auto e = map->find(static_cast<int32_t>(l));
+                        if (e != map->end() && j >= static_cast<uint32_t>(e->second) &&
+                            j - static_cast<uint32_t>(e->second) < g.OwnLetters3End(l))
+                            given = true;
+                    }
+                }
+            }
+            const char firstLetter = s < w.vecPathSteps[first] ? w.vecPathTemplates[first][n + s] : 'n';
+            if (!given && !MatchesSomeBase(firstLetter)) {
+                Trace("Template letter matches no base!", 4);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One search over a prepared walk: a step at a time, each choosing the
+// successors of every path, taking the step and feeding the pattern
+// matchers, with the final checks after the last step and backtracking
+// after every failure.
+class ExtensionSearch {
+public:
+    ExtensionSearch(MVLGenerator& g, ExtensionWalk& w)
+        : m_g(g),
+          m_w(w),
+          m_marks(g, w),
+          m_mode(g.AcceptanceMode()),
+          m_nPassWork(static_cast<uint64_t>(w.np) * (1 + g.m_vecForbiddenPatterns.size()) + w.m) {
+        m_step.vecLetter.resize(w.np);
+        m_step.vecRelevant.resize(w.np);
+        m_step.vecFixed.resize(w.np);
+        m_step.vecResting.resize(w.m);
+        m_step.vecMoving.resize(w.m);
+        m_step.vecSameSeq.resize(w.np);
+        m_vecPassed.assign(w.m, false);
+        m_vecChanges.assign(w.m, 1);
+    }
+
+    // True when every member passed.
+    bool Run() {
+        uint32_t& p = m_step.p;
+        while (p < m_w.T) {
+            // A member failed a check of its finished bases (GC, Tm, DG,
+            // homology, patterns across its 5' fold).
+            bool memberFailed = false;
+            m_g.m_nSearchWork += m_nPassWork;
+            ReadLetters();
+            SetStepFlags();
+            TraceStep();
+            bool failed = !m_g.ChooseSuccessors(m_w, m_step);
+            if (!failed) {
+                TakeStep();
+                failed = FeedForbiddenMatchers();
+                if (p == m_w.T) CheckFinishedMembers(failed, memberFailed);
+                if (!failed) continue;
+            }
+            if (!Backtrack(memberFailed)) return false;
+        }
+        return true;
+    }
+
+private:
+    uint32_t EndPath(uint32_t k) const { return k + 1 < m_w.m ? m_w.vecMemberStart[k + 1] : m_w.np; }
+
+    // The letter every path shows at this step: the member's kept base below
+    // its frozen step, else the template's, and past the members the bases
+    // that a 3' context takes from its own member.
+    void ReadLetters() {
+        const ExtensionWalk& w = m_w;
+        const uint32_t n = w.n, maxLen = w.maxLen, p = m_step.p;
+        for (uint32_t l = 0; l < w.np; ++l) {
+            const uint32_t k = w.vecPathMember[l];
+            const uint32_t pos = w.vecPos[k] + n;
+            char letter = (p < m_g.m_vecFrozenUntil[k] && p < maxLen) ? w.vecSequence[k][pos]
+                                                                      : w.vecPathTemplates[l][pos];
+            if (p >= maxLen) {
+                // The member's own letters, from the e-th letter of the 3'
+                // context on, as far as the member supplies them.
+                auto supplies = [&](const std::multimap<int32_t, int32_t>& map, int32_t& e) {
+                    const auto it = map.find(static_cast<int32_t>(l));
+                    if (it == map.end() || p < it->second + maxLen) return false;
+                    e = it->second;
+                    return p - maxLen - static_cast<uint32_t>(e) < m_g.OwnLetters3End(l);
+                };
+                int32_t e = 0;
+                if (supplies(m_g.mapSameBase3End, e)) letter = w.vecSequence[k][n - e - maxLen + p];
+                if (supplies(m_g.mapComplBase3End, e))
+                    letter = w.vecSequence[k].ReverseComplement()[n - e - maxLen + p - 1];
+            }
+            m_step.vecLetter[l] = letter;
+        }
+    }
+
+    // The switches and tolerances of this step, the resting members, and per
+    // path its relevance, fixing and same-sequence link.
+    void SetStepFlags() {
+        const ExtensionWalk& w = m_w;
+        const uint32_t n = w.n, maxLen = w.maxLen, T = w.T, p = m_step.p;
+        m_step.bFraying = m_g.m_bNoFraying && (p == 0 || p + 1 == maxLen);
+        const uint64_t ends = static_cast<uint64_t>(maxLen) + n - 1;
+        m_step.bOuterTolerance =
+            p < w.nOuterTolerance || (p + static_cast<uint64_t>(w.nOuterTolerance) >= ends && p < ends);
+        m_step.bInnerTolerance =
+            (w.nInnerTolerance < n && p + 1 + w.nInnerTolerance >= n && p + 1 < n) ||
+            (p >= maxLen && p - maxLen < w.nInnerTolerance);
+        m_step.bCore = p + 1 >= n && p < maxLen;
+        for (uint32_t k = 0; k < w.m; ++k) {
+            m_step.vecResting[k] = MVLGenerator::MemberRests(w, k, p);
+            m_step.vecMoving[k] = !m_step.vecResting[k];
+        }
+        for (uint32_t l = 0; l < w.np; ++l) {
+            const uint32_t row = w.vecPos[w.vecPathMember[l]];
+            m_step.vecRelevant[l] = row < T && w.vecRelevanceMatrix[row][l];
+            m_step.vecFixed[l] = row < T && w.vecFixingMatrix[row][l];
+            if (p > maxLen / 2) {
+                m_step.vecSameSeq[l] = m_g.vecSameSeq3End[l][p >= maxLen ? p - maxLen : 0];
+            } else {
+                m_step.vecSameSeq[l] = m_g.vecSameSeq5End[l][p + 1 < n ? p + 1 : n - 1];
+            }
+        }
+    }
+
+    void TraceStep() const {
+        if (m_g.m_nVerbosity < 4) return;
+        Trace("Pos = " + std::to_string(m_step.p), 4);
+        for (uint32_t k = 0; k < m_w.m; ++k)
+            Trace("vecPos[" + std::to_string(k) + "] = " + std::to_string(m_w.vecPos[k]), 4);
+    }
+
+    // The chosen successors become the paths' nodes: the windows that count
+    // are held, every moving member advances and writes its new base, and
+    // reuse acceptance counts the uses.
+    void TakeStep() {
+        ExtensionWalk& w = m_w;
+        MVLGenerator& g = m_g;
+        const uint32_t m = w.m, np = w.np;
+        const bool bCore = m_step.bCore;
+        const std::vector<bool>& vecMoving = m_step.vecMoving;
+        std::fill(g.m_vecGuilty.begin(), g.m_vecGuilty.end(), false);
+        // Mark the windows that count and move on.
+        for (uint32_t l = 0; l < np; ++l) {
+            const uint32_t k = w.vecPathMember[l];
+            if (!vecMoving[k]) continue;
+            if (m_step.vecRelevant[l] && (!w.vecCompleteAtStart[k] || !bCore))
+                m_marks.Hold(l, w.vecPos[k], w.vecNextNode[l]);
+            w.vecNode[l] = w.vecNextNode[l];
+            w.vecNodeStack[l].push_back(w.vecNode[l]);
+        }
+        const uint32_t p = ++m_step.p;
+        for (uint32_t k = 0; k < m; ++k) {
+            if (vecMoving[k]) ++w.vecPos[k];
+        }
+        // The new base lands at index n + m_k - 1.
+        for (uint32_t k = 0; k < m; ++k) {
+            if (!w.vecCompleteAtStart[k] && vecMoving[k])
+                g.WriteBaseStrand(w.vecSequence[k], w.vecPos[k], w.vecNode[w.vecMemberStart[k]]);
+        }
+        // Usage counts of reuse acceptance.
+        if (m_mode != 0 && !g.m_vecUsageCount.empty()) {
+            for (uint32_t k = 0; k < m; ++k) {
+                if (w.vecCompleteAtStart[k] || !vecMoving[k] || g.m_vecFrozenUntil[k] >= p) continue;
+                const uint32_t first = w.vecMemberStart[k];
+                const uint32_t end = EndPath(k);
+                for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
+                    if (!m_step.vecRelevant[l]) continue;
+                    ++g.m_vecUsageCount[w.vecNode[l]];
+                    ++g.m_vecUsageCount[g.m_vecComplement[w.vecNode[l]]];
+                }
+            }
+        }
+    }
+
+    // Forbidden patterns: a placed letter is fed; a context letter that is
+    // not known resets the states, since no pattern can be judged across it.
+    // True when a pattern was completed (its member is blamed).
+    bool FeedForbiddenMatchers() {
+        ExtensionWalk& w = m_w;
+        MVLGenerator& g = m_g;
+        const uint32_t n = w.n, p = m_step.p;
+        bool failed = false;
+        for (uint32_t l = 0; l < w.np; ++l) {
+            const uint32_t k = w.vecPathMember[l];
+            MVLGenerator::MatcherStates& states = g.m_vecForbiddenMatchers[l][p];
+            states = g.m_vecForbiddenMatchers[l][p - 1];
+            if (!m_step.vecMoving[k]) continue;
+            const uint32_t pos = w.vecPos[k] + n - 1;
+            const bool memberPart = pos < n + w.vecLengths[k];
+            if (!memberPart && !IsConcreteLetter(m_step.vecLetter[l])) {
+                states = g.FreshMatcherStates();
+                continue;
+            }
+            const char letter = LetterOfCode(w.vecNode[l]);
+            if (g.AdvanceForbiddenMatchers(states, &letter, w.vecFixedRuns[l][pos])) {
+                failed = true;
+                Trace("(Sub)sequence is forbidden!", 4);
+                g.m_vecGuilty[k] = true;
+            }
+            if (memberPart && g.ShutsOutNeighbour(w, l)) {
+                failed = true;
+                Trace("Neighbour shut out!", 4);
+                g.m_vecGuilty[k] = true;
+            }
+        }
+        return failed;
+    }
+
+    // A member that fails here is blamed; it fails the step and the member.
+    void BlameMember(uint32_t k, bool& failed, bool& memberFailed) {
+        m_g.m_vecGuilty[k] = true;
+        failed = true;
+        memberFailed = true;
+    }
+
+    // The final checks of every generated member once the last step is
+    // taken: its windows of GC ratio, Tm and DG, the patterns across its 5'
+    // fold, no_shorties, then homology to the pool and between members.
+    void CheckFinishedMembers(bool& failed, bool& memberFailed) {
+        ExtensionWalk& w = m_w;
+        const uint32_t m = w.m;
+        for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(w.n, w.vecLengths[k]);
+        // Each check reads the member's letters; homology reads every
+        // partner's letters with them, both ways round.
+        for (uint32_t k = 0; k < m; ++k) m_g.m_nSearchWork += 4 * static_cast<uint64_t>(w.vecLengths[k]);
+        m_vecChanges.assign(m, 1);
+        for (uint32_t k = 0; k < m; ++k) {
+            if (w.vecCompleteAtStart[k]) continue;
+            uint32_t gcChanges = 1;
+            bool otherFailed = false;
+            const bool passed = MemberPassesChecks(k, gcChanges, otherFailed);
+            if (!passed) {
+                BlameMember(k, failed, memberFailed);
+                if (!otherFailed) m_vecChanges[k] = gcChanges;
+            }
+            m_vecPassed[k] = passed;
+        }
+        if (m_g.m_dHomologyMax < 1.0 && !failed) CheckHomology(failed, memberFailed);
+    }
+
+    // Whether member k keeps its windows, the patterns across its 5' fold
+    // and no_shorties. After a failed GC ratio, gcChanges is the fewest
+    // letters whose change can mend it; otherFailed tells that a check other
+    // than the GC ratio failed, whose verdict may turn with the last base
+    // already.
+    bool MemberPassesChecks(uint32_t k, uint32_t& gcChanges, bool& otherFailed) const {
+        const MVLGenerator& g = m_g;
+        const Sequence& result = m_w.vecResult[k];
+        bool passed = true;
+        if (g.m_vecGCGiven[k] && !Inside(result.GCRatio(), g.m_vecGCMin[k], g.m_vecGCMax[k])) {
+            passed = false;
+            gcChanges = GCChangesNeeded(result, g.m_vecGCMin[k], g.m_vecGCMax[k]);
+            Trace("GC ratio out of bounds!", 4);
+        }
+        if (g.m_vecTmGiven[k]) {
+            double tm = result.Tm(g.m_nTmMethod, g.m_dSampleConc, g.m_dNaConc, g.m_dMgConc,
+                                  g.m_dFormamideConc, g.m_nSaltMethod);
+            if (tm < 0.0) tm = 0.0;
+            if (tm > 100.0) tm = 100.0;
+            if (!Inside(tm, g.m_vecTmMin[k], g.m_vecTmMax[k])) {
+                passed = false;
+                otherFailed = true;
+                Trace("Tm out of bounds!", 4);
+            }
+        }
+        if (g.m_vecDGGiven[k]) {
+            const int32_t method = (g.m_nTmMethod == 0 || g.m_nTmMethod == 1) ? 5 : g.m_nTmMethod;
+            const double dg = result.DeltaG(method, g.m_dNaConc, g.m_dMgConc, g.m_nSaltMethod);
+            if (!Inside(dg, g.m_vecDGMin[k], g.m_vecDGMax[k])) {
+                passed = false;
+                otherFailed = true;
+                Trace("DeltaG out of bounds!", 4);
+            }
+        }
+        if (ForbiddenAcrossFivePrimeFold(g, m_w, k)) {
+            passed = false;
+            otherFailed = true;
+            Trace("(Sub)sequence is forbidden!", 4);
+        }
+        if (g.m_bNoShorties && ShortMemberStandsElsewhere(g, m_w, k)) {
+            passed = false;
+            Trace("(Sub)sequence is forbidden!", 4);
+        }
+        return passed;
+    }
+
+    // Homology of every generated member to every pool entry, then between
+    // members. Between members both orientations count, as against the
+    // pool: once generated, each is the other's pool partner for every later
+    // group.
+    void CheckHomology(bool& failed, bool& memberFailed) {
+        const ExtensionWalk& w = m_w;
+        const double most = m_g.m_dHomologyMax;
+        const bool off = false;
+        auto similar = [&](const Sequence& result, const Sequence& reverse, const Sequence& other) {
+            m_g.m_nSearchWork += 2 * (static_cast<uint64_t>(result.length()) + other.length());
+            return !(result.Homology(other, off, off) <= most) ||
+                   !(reverse.Homology(other, off, off) <= most);
+        };
+        for (uint32_t k = 0; k < w.m; ++k) {
+            if (w.vecCompleteAtStart[k]) continue;
+            const Sequence& result = w.vecResult[k];
+            const Sequence reverse = result.ReverseComplement();
+            for (const Sequence& entry : *m_g.m_pPool) {
+                if (similar(result, reverse, entry)) {
+                    BlameMember(k, failed, memberFailed);
+                    m_vecPassed[k] = false;
+                    Trace("Homology out of bounds!", 4);
+                    break;
+                }
+            }
+        }
+        for (uint32_t k = 0; k < w.m; ++k) {
+            if (w.vecCompleteAtStart[k] || !m_vecPassed[k]) continue;
+            const Sequence reverse = w.vecResult[k].ReverseComplement();
+            for (uint32_t j = 0; j < k; ++j) {
+                if (similar(w.vecResult[k], reverse, w.vecResult[j])) {
+                    BlameMember(k, failed, memberFailed);
+                    m_vecPassed[k] = false;
+                    Trace("Homology out of bounds!", 4);
+                    break;
+                }
+            }
+        }
+    }
+
+    // The step down to which a failure at this step takes the walk back. A
+    // member that failed a check of its finished bases can pass only with
+    // other bases of its own; with a GC ratio that needs d letters changed,
+    // only when a base up to the d-th from its end changes, since d letters
+    // must be left to change. The steps after the one that placed that base
+    // (its last base when d is 1) cannot change the verdict, so they are all
+    // taken back at once, without a try of their other choices; that base
+    // then stays tried. Of several guilty members the latest such step
+    // counts, at which every one of them is bound to fail.
+    uint32_t BacktrackTarget(bool memberFailed) const {
+        const ExtensionWalk& w = m_w;
+        const uint32_t p = m_step.p;
+        if (!memberFailed) return p;
+        uint32_t backTo = 0;
+        for (uint32_t k = 0; k < w.m; ++k) {
+            if (!m_g.m_vecGuilty[k]) continue;
+            const uint32_t changes = std::min(std::max(m_vecChanges[k], 1u), w.vecLengths[k]);
+            backTo = std::max(backTo, StepOfBase(w, k, w.vecLengths[k] - changes) + 1);
+        }
+        return backTo == 0 ? p : backTo;
+    }
+
+    // Takes steps back down to the backtrack target. False when the search
+    // budget is spent or the walk is back before its first step (no
+    // solution).
+    bool Backtrack(bool memberFailed) {
+        const uint32_t backTo = BacktrackTarget(memberFailed);
+        uint32_t& p = m_step.p;
+        do {
+            ++m_w.nBacktracks;
+            m_g.m_nSearchWork += m_w.np;
+            if (m_g.m_nSearchWork > m_g.m_nWorkBudget) {
+                Trace("Search budget exhausted!", 4);
+                m_g.m_bBudgetExhausted = true;
+                return false;
+            }
+            for (uint32_t k = 0; k < m_w.m; ++k)
+                m_step.vecMoving[k] = !(p >= 1 && MVLGenerator::MemberRests(m_w, k, p - 1));
+            FreeGuiltyMembers();
+            UndoUsageCounts();
+            if (p == 0) return false;
+            StepBack();
+        } while (p >= backTo);
+        return true;
+    }
+
+    // A guilty member loses its frozen bases, its holds on the windows of
+    // this step and later ones, and its tries at this step; an innocent one
+    // keeps its bases below this step.
+    void FreeGuiltyMembers() {
+        ExtensionWalk& w = m_w;
+        MVLGenerator& g = m_g;
+        const uint32_t p = m_step.p, T = w.T;
+        for (uint32_t k = 0; k < w.m; ++k) {
+            if (g.m_vecGuilty[k]) {
+                g.m_vecFrozenUntil[k] = 0;
+                // The windows this member gave up on earlier ways back, while
+                // it was innocent and kept them, are free again; so are its
+                // tries at this step, resting or not.
+                const uint32_t first = w.vecMemberStart[k];
+                const uint32_t end = EndPath(k);
+                const uint32_t kept = w.vecPos[k] - (m_step.vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
+                g.m_nSearchWork += static_cast<uint64_t>(end - first) * (T - std::min(kept, T));
+                for (uint32_t l = first; l < end; ++l) {
+                    for (uint32_t row = kept; row < T; ++row) {
+                        if (!w.vecFixingMatrix[row][l]) m_marks.Release(l, row);
+                    }
+                    if (p < T) {
+                        for (int b = 0; b < 4; ++b) g.m_vecTested[b][l][p] = false;
+                    }
+                }
+            } else if (g.m_vecFrozenUntil[k] < p) {
+                g.m_vecFrozenUntil[k] = p;
+            }
+        }
+    }
+
+    // Usage counts of reuse acceptance: the guilty members' last windows
+    // count no longer.
+    void UndoUsageCounts() {
+        const ExtensionWalk& w = m_w;
+        MVLGenerator& g = m_g;
+        if (m_mode == 0 || g.m_vecUsageCount.empty()) return;
+        const uint32_t p = m_step.p;
+        const bool bCore = p + 1 >= w.n && p < w.maxLen;
+        for (uint32_t k = 0; k < w.m; ++k) {
+            if (!m_step.vecMoving[k] || !g.m_vecGuilty[k] || w.vecPos[k] == 0) continue;
+            const uint32_t row = w.vecPos[k] - 1;
+            const uint32_t first = w.vecMemberStart[k];
+            const uint32_t end = EndPath(k);
+            for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
+                if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
+                for (uint32_t node : {w.vecNode[l], g.m_vecComplement[w.vecNode[l]]}) {
+                    if (g.m_vecUsageCount[node] > 0) --g.m_vecUsageCount[node];
+                }
+            }
+        }
+    }
+
+    // One step back: the moving members and their paths return to the nodes
+    // before it; an innocent path may try its last base again.
+    void StepBack() {
+        ExtensionWalk& w = m_w;
+        const uint32_t p = --m_step.p;
+        for (uint32_t k = 0; k < w.m; ++k) {
+            if (m_step.vecMoving[k]) --w.vecPos[k];
+        }
+        for (uint32_t l = 0; l < w.np; ++l) {
+            const uint32_t k = w.vecPathMember[l];
+            if (!m_step.vecMoving[k]) continue;
+            const uint32_t x = w.vecNodeStack[l].back();
+            w.vecNodeStack[l].pop_back();
+            w.vecNode[l] = w.vecNodeStack[l].back();
+            if (!m_g.m_vecGuilty[k]) m_g.m_vecTested[x & 3u][l][p] = false;
+        }
+    }
+
+    MVLGenerator& m_g;
+    ExtensionWalk& m_w;
+    WalkMarks m_marks;
+    const int32_t m_mode;
+    // What a pass costs besides the choice itself: every path's letter,
+    // flags and matcher states (a copy of every pattern's states).
+    const uint64_t m_nPassWork;
+    WalkStep m_step;
+    // Per member, after the final checks: whether it passed them, and the
+    // fewest of its last bases that must change before it can pass them.
+    std::vector<bool> m_vecPassed;
+    std::vector<uint32_t> m_vecChanges;
+};
+
+}  // namespace
 
 void MVLGenerator::FindJunctionWays(const ExtensionWalk& w) {
     m_vecJunctionWays.clear();
@@ -325,357 +806,10 @@ bool MVLGenerator::ShutsOutNeighbour(const ExtensionWalk& w, uint32_t l) const {
 }
 
 bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
-    const uint32_t n = w.n, m = w.m, np = w.np, maxLen = w.maxLen, T = w.T;
-    const int32_t mode = AcceptanceMode();
-    WalkMarks marks(*this, w);
     m_bBudgetExhausted = false;
     m_nSearchWork = 0;
-
-    // A member letter that fits no base (u, or a letter outside the IUPAC
-    // set) leaves that step without any choice: the group cannot succeed.
-    for (uint32_t k = 0; k < m; ++k) {
-        if (w.vecCompleteAtStart[k]) continue;
-        const uint32_t first = w.vecMemberStart[k];
-        const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-        const uint32_t steps = w.vecFinishStep[k] - maxLen + w.vecLengths[k];
-        for (uint32_t s = 0; s < steps; ++s) {
-            bool given = false;
-            for (uint32_t l = first; l < end && !given; ++l) {
-                if (s >= w.vecPathSteps[l]) continue;
-                const char letter = w.vecPathTemplates[l][n + s];
-                given = IsConcreteLetter(letter);
-                // 3' letters that the member's own bases supply are always known.
-                const uint32_t j = s - w.vecLengths[k];
-                if (s >= w.vecLengths[k]) {
-                    for (const auto* map : {&mapSameBase3End, &mapComplBase3End}) {
-                        const auto e = map->find(static_cast<int32_t>(l));
-                        if (e != map->end() && j >= static_cast<uint32_t>(e->second)) given = true;
-                    }
-                }
-            }
-            const char firstLetter = s < w.vecPathSteps[first] ? w.vecPathTemplates[first][n + s] : 'n';
-            if (!given && !MatchesSomeBase(firstLetter)) {
-                Trace("Template letter matches no base!", 4);
-                return false;
-            }
-        }
-    }
-
+    if (!TemplateLettersFitBases(*this, w)) return false;
     FindJunctionWays(w);
-
-    std::vector<char> vecLetter(np);
-    std::vector<bool> vecRelevant(np), vecFixed(np), vecResting(m), vecMoving(m);
-    std::vector<uint32_t> vecSameSeq(np);
-    std::vector<bool> vecPassed(m, false);
-    // Per member, after the final checks: the fewest of its last bases that
-    // must change before it can pass them.
-    std::vector<uint32_t> vecChanges(m, 1);
-    uint32_t p = 0;
-    // What a pass costs besides the choice itself: every path's letter,
-    // flags and matcher states (a copy of every pattern's states).
-    const uint64_t passWork = static_cast<uint64_t>(np) * (1 + m_vecForbiddenPatterns.size()) + m;
-
-    while (p < T) {
-        bool failed = false;
-        m_nSearchWork += passWork;
-        // A member failed a check of its finished bases (GC, Tm, DG,
-        // homology, patterns across its 5' fold).
-        bool memberFailed = false;
-        // 1. Letters.
-        for (uint32_t l = 0; l < np; ++l) {
-            const uint32_t k = w.vecPathMember[l];
-            const uint32_t pos = w.vecPos[k] + n;
-            char letter = (p < m_vecFrozenUntil[k] && p < maxLen) ? w.vecSequence[k][pos]
-                                                                  : w.vecPathTemplates[l][pos];
-            if (p >= maxLen) {
-                const auto same3 = mapSameBase3End.find(static_cast<int32_t>(l));
-                if (same3 != mapSameBase3End.end() && p >= same3->second + maxLen)
-                    letter = w.vecSequence[k][n - same3->second - maxLen + p];
-                const auto compl3 = mapComplBase3End.find(static_cast<int32_t>(l));
-                if (compl3 != mapComplBase3End.end() && p >= compl3->second + maxLen)
-                    letter = w.vecSequence[k].ReverseComplement()[n - compl3->second - maxLen + p - 1];
-            }
-            vecLetter[l] = letter;
-        }
-        // 2. Step flags.
-        const bool bFraying = m_bNoFraying && (p == 0 || p + 1 == maxLen);
-        const uint64_t ends = static_cast<uint64_t>(maxLen) + n - 1;
-        const bool bOuterTolerance =
-            p < w.nOuterTolerance || (p + static_cast<uint64_t>(w.nOuterTolerance) >= ends && p < ends);
-        const bool bInnerTolerance =
-            (w.nInnerTolerance < n && p + 1 + w.nInnerTolerance >= n && p + 1 < n) ||
-            (p >= maxLen && p - maxLen < w.nInnerTolerance);
-        const bool bCore = p + 1 >= n && p < maxLen;
-        // 3., 4., 5. Relevance, resting members and same-sequence links.
-        for (uint32_t k = 0; k < m; ++k) {
-            vecResting[k] = MemberRests(w, k, p);
-            vecMoving[k] = !vecResting[k];
-        }
-        for (uint32_t l = 0; l < np; ++l) {
-            const uint32_t row = w.vecPos[w.vecPathMember[l]];
-            vecRelevant[l] = row < T && w.vecRelevanceMatrix[row][l];
-            vecFixed[l] = row < T && w.vecFixingMatrix[row][l];
-            if (p > maxLen / 2) {
-                vecSameSeq[l] = vecSameSeq3End[l][p >= maxLen ? p - maxLen : 0];
-            } else {
-                vecSameSeq[l] = vecSameSeq5End[l][p + 1 < n ? p + 1 : n - 1];
-            }
-        }
-        // 6.
-        if (m_nVerbosity >= 4) {
-            Trace("Pos = " + std::to_string(p), 4);
-            for (uint32_t k = 0; k < m; ++k)
-                Trace("vecPos[" + std::to_string(k) + "] = " + std::to_string(w.vecPos[k]), 4);
-        }
-        // 7.
-        if (!ChooseSuccessors(w.vecNode, w.vecNextNode, w.vecMemberStart, vecLetter, vecRelevant,
-                              vecFixed, vecResting, p, w.vecPos, maxLen, w.vecLengths,
-                              w.vecSequence, vecSameSeq, bFraying, bOuterTolerance,
-                              bInnerTolerance, bCore)) {
-            failed = true;
-        } else {
-            // 8.1
-            std::fill(m_vecGuilty.begin(), m_vecGuilty.end(), false);
-            // 8.2 Mark the windows that count and move on.
-            for (uint32_t l = 0; l < np; ++l) {
-                const uint32_t k = w.vecPathMember[l];
-                if (!vecMoving[k]) continue;
-                if (vecRelevant[l] && (!w.vecCompleteAtStart[k] || !bCore))
-                    marks.Hold(l, w.vecPos[k], w.vecNextNode[l]);
-                w.vecNode[l] = w.vecNextNode[l];
-                w.vecNodeStack[l].push_back(w.vecNode[l]);
-            }
-            // 8.3
-            ++p;
-            for (uint32_t k = 0; k < m; ++k) {
-                if (vecMoving[k]) ++w.vecPos[k];
-            }
-            // 8.4 The new base lands at index n + m_k - 1.
-            for (uint32_t k = 0; k < m; ++k) {
-                if (!w.vecCompleteAtStart[k] && vecMoving[k])
-                    WriteBaseStrand(w.vecSequence[k], w.vecPos[k], w.vecNode[w.vecMemberStart[k]]);
-            }
-            // 8.5 Usage counts of reuse acceptance.
-            if (mode != 0 && !m_vecUsageCount.empty()) {
-                for (uint32_t k = 0; k < m; ++k) {
-                    if (w.vecCompleteAtStart[k] || !vecMoving[k] || m_vecFrozenUntil[k] >= p) continue;
-                    const uint32_t first = w.vecMemberStart[k];
-                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                    for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
-                        if (!vecRelevant[l]) continue;
-                        ++m_vecUsageCount[w.vecNode[l]];
-                        ++m_vecUsageCount[m_vecComplement[w.vecNode[l]]];
-                    }
-                }
-            }
-            // 8.6 Forbidden patterns: a placed letter is fed; a context letter
-            // that is not known resets the states, since no pattern can be
-            // judged across it.
-            for (uint32_t l = 0; l < np; ++l) {
-                const uint32_t k = w.vecPathMember[l];
-                MatcherStates& states = m_vecForbiddenMatchers[l][p];
-                states = m_vecForbiddenMatchers[l][p - 1];
-                if (!vecMoving[k]) continue;
-                const uint32_t pos = w.vecPos[k] + n - 1;
-                const bool memberPart = pos < n + w.vecLengths[k];
-                if (!memberPart && !IsConcreteLetter(vecLetter[l])) {
-                    states = FreshMatcherStates();
-                    continue;
-                }
-                const char letter = "acgt"[w.vecNode[l] & 3u];
-                if (AdvanceForbiddenMatchers(states, &letter, w.vecFixedRuns[l][pos])) {
-                    failed = true;
-                    Trace("(Sub)sequence is forbidden!", 4);
-                    m_vecGuilty[k] = true;
-                }
-                if (memberPart && ShutsOutNeighbour(w, l)) {
-                    failed = true;
-                    Trace("Neighbour shut out!", 4);
-                    m_vecGuilty[k] = true;
-                }
-            }
-            // 9. Final checks of every generated member.
-            if (p == T) {
-                for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(n, w.vecLengths[k]);
-                // Each check reads the member's letters; homology reads every
-                // partner's letters with them, both ways round.
-                for (uint32_t k = 0; k < m; ++k) m_nSearchWork += 4 * static_cast<uint64_t>(w.vecLengths[k]);
-                vecChanges.assign(m, 1);
-                for (uint32_t k = 0; k < m; ++k) {
-                    if (w.vecCompleteAtStart[k]) continue;
-                    const Sequence& result = w.vecResult[k];
-                    bool passed = true;
-                    // A check other than the GC ratio failed: its verdict may
-                    // turn with the last base already.
-                    bool otherFailed = false;
-                    uint32_t gcChanges = 1;
-                    if (m_vecGCGiven[k] && !Inside(result.GCRatio(), m_vecGCMin[k], m_vecGCMax[k])) {
-                        passed = false;
-                        gcChanges = GCChangesNeeded(result, m_vecGCMin[k], m_vecGCMax[k]);
-                        Trace("GC ratio out of bounds!", 4);
-                    }
-                    if (m_vecTmGiven[k]) {
-                        double tm = result.Tm(m_nTmMethod, m_dSampleConc, m_dNaConc, m_dMgConc,
-                                              m_dFormamideConc, m_nSaltMethod);
-                        if (tm < 0.0) tm = 0.0;
-                        if (tm > 100.0) tm = 100.0;
-                        if (!Inside(tm, m_vecTmMin[k], m_vecTmMax[k])) {
-                            passed = false;
-                            otherFailed = true;
-                            Trace("Tm out of bounds!", 4);
-                        }
-                    }
-                    if (m_vecDGGiven[k]) {
-                        const int32_t method = (m_nTmMethod == 0 || m_nTmMethod == 1) ? 5 : m_nTmMethod;
-                        const double dg = result.DeltaG(method, m_dNaConc, m_dMgConc, m_nSaltMethod);
-                        if (!Inside(dg, m_vecDGMin[k], m_vecDGMax[k])) {
-                            passed = false;
-                            otherFailed = true;
-                            Trace("DeltaG out of bounds!", 4);
-                        }
-                    }
-                    if (ForbiddenAcrossFivePrimeFold(*this, w, k)) {
-                        passed = false;
-                        otherFailed = true;
-                        Trace("(Sub)sequence is forbidden!", 4);
-                    }
-                    if (m_bNoShorties && ShortMemberStandsElsewhere(*this, w, k)) {
-                        passed = false;
-                        Trace("(Sub)sequence is forbidden!", 4);
-                    }
-                    if (!passed) {
-                        m_vecGuilty[k] = true;
-                        failed = true;
-                        memberFailed = true;
-                        if (!otherFailed) vecChanges[k] = gcChanges;
-                    }
-                    vecPassed[k] = passed;
-                }
-                if (m_dHomologyMax < 1.0 && !failed) {
-                    const bool off = false;
-                    for (uint32_t k = 0; k < m; ++k) {
-                        if (w.vecCompleteAtStart[k]) continue;
-                        const Sequence& result = w.vecResult[k];
-                        const Sequence reverse = result.ReverseComplement();
-                        for (const Sequence& entry : *m_pPool) {
-                            m_nSearchWork += 2 * (static_cast<uint64_t>(result.length()) + entry.length());
-                            if (!(result.Homology(entry, off, off) <= m_dHomologyMax) ||
-                                !(reverse.Homology(entry, off, off) <= m_dHomologyMax)) {
-                                m_vecGuilty[k] = true;
-                                failed = true;
-                                memberFailed = true;
-                                vecPassed[k] = false;
-                                Trace("Homology out of bounds!", 4);
-                                break;
-                            }
-                        }
-                    }
-                    // Between members both orientations count, as against the
-                    // pool: once generated, each is the other's pool partner
-                    // for every later group.
-                    for (uint32_t k = 0; k < m; ++k) {
-                        if (w.vecCompleteAtStart[k] || !vecPassed[k]) continue;
-                        const Sequence reverse = w.vecResult[k].ReverseComplement();
-                        for (uint32_t j = 0; j < k; ++j) {
-                            m_nSearchWork += 2 * (static_cast<uint64_t>(w.vecLengths[k]) + w.vecLengths[j]);
-                            if (!(w.vecResult[k].Homology(w.vecResult[j], off, off) <= m_dHomologyMax) ||
-                                !(reverse.Homology(w.vecResult[j], off, off) <= m_dHomologyMax)) {
-                                m_vecGuilty[k] = true;
-                                failed = true;
-                                memberFailed = true;
-                                vecPassed[k] = false;
-                                Trace("Homology out of bounds!", 4);
-                                break;
-                            }
-                        }
-                    }
-                }
-            }
-            if (!failed) continue;
-        }
-
-        // 10. Backtracking from step p. A member that failed a check of its
-        // finished bases can pass only with other bases of its own; with a GC
-        // ratio that needs d letters changed, only when a base up to the d-th
-        // from its end changes, since d letters must be left to change. The
-        // steps after the one that placed that base (its last base when d is
-        // 1) cannot change the verdict, so they are all taken back at once,
-        // without a try of their other choices; that base then stays tried.
-        // Of several guilty members the latest such step counts, at which
-        // every one of them is bound to fail.
-        uint32_t backTo = p;
-        if (memberFailed) {
-            backTo = 0;
-            for (uint32_t k = 0; k < m; ++k) {
-                if (!m_vecGuilty[k]) continue;
-                const uint32_t changes = std::min(std::max(vecChanges[k], 1u), w.vecLengths[k]);
-                backTo = std::max(backTo, StepOfBase(w, k, w.vecLengths[k] - changes) + 1);
-            }
-            if (backTo == 0) backTo = p;
-        }
-        do {
-            ++w.nBacktracks;
-            m_nSearchWork += np;
-            if (m_nSearchWork > m_nWorkBudget) {
-                Trace("Search budget exhausted!", 4);
-                m_bBudgetExhausted = true;
-                return false;
-            }
-            for (uint32_t k = 0; k < m; ++k) vecMoving[k] = !(p >= 1 && MemberRests(w, k, p - 1));
-            for (uint32_t k = 0; k < m; ++k) {
-                if (m_vecGuilty[k]) {
-                    m_vecFrozenUntil[k] = 0;
-                    // The windows this member gave up on earlier ways back, while
-                    // it was innocent and kept them, are free again; so are its
-                    // tries at this step, resting or not.
-                    const uint32_t first = w.vecMemberStart[k];
-                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                    const uint32_t kept = w.vecPos[k] - (vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
-                    m_nSearchWork += static_cast<uint64_t>(end - first) * (T - std::min(kept, T));
-                    for (uint32_t l = first; l < end; ++l) {
-                        for (uint32_t row = kept; row < T; ++row) {
-                            if (!w.vecFixingMatrix[row][l]) marks.Release(l, row);
-                        }
-                        if (p < T) {
-                            for (int b = 0; b < 4; ++b) m_vecTested[b][l][p] = false;
-                        }
-                    }
-                } else if (m_vecFrozenUntil[k] < p) {
-                    m_vecFrozenUntil[k] = p;
-                }
-            }
-            // 10.3 Usage counts of reuse acceptance.
-            if (mode != 0 && !m_vecUsageCount.empty()) {
-                const bool bCore = p + 1 >= n && p < maxLen;
-                for (uint32_t k = 0; k < m; ++k) {
-                    if (!vecMoving[k] || !m_vecGuilty[k] || w.vecPos[k] == 0) continue;
-                    const uint32_t row = w.vecPos[k] - 1;
-                    const uint32_t first = w.vecMemberStart[k];
-                    const uint32_t end = k + 1 < m ? w.vecMemberStart[k + 1] : np;
-                    for (uint32_t l = first; l < (bCore ? first + 1 : end); ++l) {
-                        if (!w.vecRelevanceMatrix[row][l] || w.vecFixingMatrix[row][l]) continue;
-                        for (uint32_t node : {w.vecNode[l], m_vecComplement[w.vecNode[l]]}) {
-                            if (m_vecUsageCount[node] > 0) --m_vecUsageCount[node];
-                        }
-                    }
-                }
-            }
-            // 10.5
-            if (p == 0) return false;
-            // 10.6, 10.7
-            --p;
-            for (uint32_t k = 0; k < m; ++k) {
-                if (vecMoving[k]) --w.vecPos[k];
-            }
-            for (uint32_t l = 0; l < np; ++l) {
-                const uint32_t k = w.vecPathMember[l];
-                if (!vecMoving[k]) continue;
-                const uint32_t x = w.vecNodeStack[l].back();
-                w.vecNodeStack[l].pop_back();
-                w.vecNode[l] = w.vecNodeStack[l].back();
-                if (!m_vecGuilty[k]) m_vecTested[x & 3u][l][p] = false;
-            }
-        } while (p >= backTo);
-    }
-    return true;
+    ExtensionSearch search(*this, w);
+    return search.Run();
 }

@@ -1,9 +1,8 @@
-#include <cctype>
 #include <set>
 #include <vector>
 
-#include "generator/base_letters.h"
 #include "generator/mvl_generator.h"
+#include "sequence/base_codes.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ bool TextMatchesMask(const char* text, const Sequence& mask) {
 }  // namespace
 
 bool MVLGenerator::MatchesIupac(const int32_t& base, const char* letter) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(*letter)));
+    const char c = LowerLetter(*letter);
     if (c == 'n') return base >= 0 && base <= 3;
     switch (base) {
         case 0: return c == 'a' || c == 'r' || c == 'm' || c == 'w' || c == 'h' || c == 'v' || c == 'd';
@@ -102,11 +101,10 @@ void MVLGenerator::WriteBaseStrand(Sequence& sequence, const uint32_t& pos,
     const uint32_t n = m_nBaseStrandLength > 0 ? static_cast<uint32_t>(m_nBaseStrandLength) : 0u;
     const uint32_t length = sequence.length();
     const uint32_t k = n < length ? n : length;
-    static const char kLetters[4] = {'a', 'c', 'g', 't'};
     for (uint32_t i = 0; i < k; ++i) {
         // Letter i of k comes from the digit k - 1 - i (the last from the lowest bits).
         const uint32_t shift = 2u * (k - 1u - i);
         const uint32_t digit = shift < 32u ? (code >> shift) & 3u : 0u;
-        if (pos < length && i < length - pos) sequence.bases[pos + i] = kLetters[digit];
+        if (pos < length && i < length - pos) sequence.bases[pos + i] = LetterOfCode(digit);
     }
 }

@@ -66,6 +66,24 @@ struct ExtensionWalk {
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 };
 
+// The state of one step of the walk that its parts share: the step, what
+// every path shows and may do there, and the switches and tolerances that
+// hold at it. MVLGenerator::SearchExtension fills it before each choice of
+// successors.
+struct WalkStep {
+    uint32_t p = 0;                    // the step
+    std::vector<char> vecLetter;       // per path: its template's letter at the step
+    std::vector<bool> vecRelevant;     // per path: its window counts for uniqueness
+    std::vector<bool> vecFixed;        // per path: the design fixes its window
+    std::vector<bool> vecResting;      // per member: it places no base at the step
+    std::vector<bool> vecMoving;       // per member: it places a base (or did, backtracking)
+    std::vector<uint32_t> vecSameSeq;  // per path: the path whose window is the same place
+    bool bFraying = false;             // no_fraying holds for the base placed
+    bool bOuterTolerance = false;      // the violation tolerance at a member's outer ends
+    bool bInnerTolerance = false;      // the violation tolerance next to the junctions
+    bool bCore = false;                // every window lies inside the members
+};
+
 class MVLGenerator {
 public:
     // A triple (path, position, path) of the inter-sequence pair sets, ordered
@@ -93,6 +111,10 @@ public:
     BaseStrandSuccessors m_vecSuccessor;
     // Base strand already used in the pool or the group, one bit a node.
     NodeFlags m_vecUsed;
+    // After a common extension that succeeded: the used marks as its walk
+    // found them, before any strand of its own (the pool and every strand
+    // chosen or marked before it).
+    NodeFlags m_vecUsedAtWalkStart;
     // Uses per base strand; sized only when reuse acceptance is on.
     std::vector<uint32_t> m_vecUsageCount;
     // m_vecTested[b][path][step]: base b already tried on that path at that step.
@@ -142,6 +164,12 @@ public:
     // or its complement.
     std::multimap<int32_t, int32_t> mapSameBase3End, mapSameBase5End, mapComplBase3End,
         mapComplBase5End;
+    // Path to the number of letters of its 3' context, from that position on,
+    // that the member supplies, where the context runs on beyond them into
+    // other letters (a member shorter than n_b joined to itself); the walk
+    // reads the letters after them from the path's template. A path without
+    // an entry takes the member's letters up to the end of its context.
+    std::map<int32_t, uint32_t> mapOwnLetters3End;
     // Pairs of paths that may share a base strand at a position.
     std::set<PathTriple> setInterSeqPair5End, setInterSeqPair3End;
     // Junction-arm ends of equal and of mixed orientation within the group.
@@ -217,6 +245,9 @@ public:
     void SetSameBase5End(const std::multimap<int32_t, int32_t>& map);
     void SetComplBase3End(const std::multimap<int32_t, int32_t>& map);
     void SetComplBase5End(const std::multimap<int32_t, int32_t>& map);
+    // The letters of a path's 3' context that the member supplies (see
+    // mapOwnLetters3End): without an entry, all of them.
+    uint32_t OwnLetters3End(uint32_t path) const;
     void SetInterSeqPair3End(const std::set<PathTriple>& pairs);
     void SetInterSeqPair5End(const std::set<PathTriple>& pairs);
     void SetSameOrientationEnds(const std::multimap<MemberPosition, MemberPosition>& ends);
@@ -348,17 +379,10 @@ public:
     // Sizes m_vecTested: for every base and path, steps flags, all false.
     void ResetTested(uint32_t paths, uint32_t steps);
     // One step of the walk: chooses the base of every member and the node of
-    // every path of a member that moves. False when a member was blamed.
-    bool ChooseSuccessors(const std::vector<uint32_t>& vecNode, std::vector<uint32_t>& vecNextNode,
-                          const std::vector<uint32_t>& vecMemberStart,
-                          const std::vector<char>& vecLetter, const std::vector<bool>& vecRelevant,
-                          const std::vector<bool>& vecFixed, const std::vector<bool>& vecResting,
-                          const uint32_t& p, const std::vector<uint32_t>& vecPos,
-                          const uint32_t& maxLen, const std::vector<uint32_t>& vecLengths,
-                          const std::vector<Sequence>& vecSequence,
-                          const std::vector<uint32_t>& vecSameSeq, const bool& bFraying,
-                          const bool& bOuterTolerance, const bool& bInnerTolerance,
-                          const bool& bCore);
+    // every path of a member that moves (into walk.vecNextNode), from the
+    // walk's nodes, positions and bases so far and the step's state. False
+    // when a member was blamed.
+    bool ChooseSuccessors(ExtensionWalk& walk, const WalkStep& step);
 
     // Writes the min(n, length) last letters of code to positions pos onwards
     // (lower case), not beyond the sequence's end.

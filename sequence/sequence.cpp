@@ -1,8 +1,9 @@
 #include "sequence/sequence.h"
 
-#include <cctype>
 #include <cstring>
 #include <utility>
+
+#include "sequence/base_codes.h"
 
 const char* const kAlphabetDNA = "acgtACGT";
 const char* const kAlphabetRNA = "acguACGU";
@@ -13,10 +14,6 @@ namespace {
 bool InSet(const char* set, char c) {
     // strchr would also find the terminating zero; a zero letter is never in a set.
     return c != '\0' && std::strchr(set, c) != nullptr;
-}
-
-char LowerLetter(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 }  // namespace

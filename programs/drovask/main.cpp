@@ -7,17 +7,17 @@
 #include <iostream>
 #include <string>
 
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 #include "sequence/random_generator.h"
 #include "sequence/sequence.h"
 #include "sequence/text_input.h"
 
 void Sequence::Randomize(uint32_t length, RandomGenerator& generator) {
-    static const char kBases[4] = {'a', 'c', 'g', 't'};
     bases.resize(length);
     for (uint32_t i = 0; i < length; ++i) {
         // NextDouble is below 1, so 4x is below 4.
-        bases[i] = kBases[static_cast<int>(4.0 * generator.NextDouble())];
+        bases[i] = LetterOfCode(static_cast<uint32_t>(4.0 * generator.NextDouble()));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "generator/base_strand_tables.h"
 #include "generator/uniqueness_table.h"
+#include "sequence/base_codes.h"
 #include "sequence/console.h"
 
 // How one pass works. A strand and its reverse complement form a class, named
@@ -39,18 +40,6 @@
 // pool and the report.
 
 namespace {
-
-// 2-bit code of a letter: c 1, g 2, t 3, anything else 0.
-struct LetterCodes {
-    unsigned char code[256];
-    LetterCodes() {
-        for (int i = 0; i < 256; ++i) code[i] = 0;
-        code['c'] = code['C'] = 1;
-        code['g'] = code['G'] = 2;
-        code['t'] = code['T'] = 3;
-    }
-};
-const LetterCodes kCodes;
 
 // The complement of every letter in a DNA sequence, as Sequence gives it.
 struct ComplementLetters {
@@ -90,7 +79,7 @@ void PrefetchForWrite(const void* address) {
 uint32_t KeyOf(const char* letters, uint32_t nb) {
     uint32_t key = 0;
     for (uint32_t n = 0; n < nb; ++n) {
-        key = (key << 2) | kCodes.code[static_cast<unsigned char>(letters[n])];
+        key = (key << 2) | BaseDigit(letters[n]);
     }
     return key;
 }
@@ -435,14 +424,14 @@ void ForEachBatch(const std::vector<Sequence>& pool, const PoolText<Index>& text
         const std::string& letters = pool[k].bases;
         const size_t length = letters.size();
         if (length < nb) continue;
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(letters.data());
+        const char* p = letters.data();
         const Index start = text.Start(k);
         uint32_t key = 0;
         uint32_t complement = 0;
         for (size_t j = 0; j < length; ++j) {
-            const uint32_t c = kCodes.code[p[j]];
+            const uint32_t c = BaseDigit(p[j]);
             key = ((key << 2) | c) & mask;
-            complement = (complement >> 2) | ((3u - c) << top);
+            complement = (complement >> 2) | (ComplementCode(c) << top);
             if (j + 1 < nb) continue;
             const size_t i = batch->size++;
             batch->name[i] = std::min(key, complement);

@@ -21,7 +21,10 @@ through the test driver `mvlrun`. After every successful run:
 - `tarvik -d`, run on the design with the generated texts as masks, reports
   no base strand of length n_b that reappears with a generated letter in it
   (only repeats inside letters known beforehand, and with a tolerance t
-  repeats whose generated letters lie within t letters of a sequence end).
+  repeats whose generated letters lie within t letters of a sequence end);
+- the checker of random_designs.py, which reads the texts on the design's
+  graph of readings alone (every place once, loops of a sequence joined to
+  itself included), finds nothing (without a tolerance).
 
 A run that reports failure must say why (the failure text).
 
@@ -37,12 +40,14 @@ sequences whose names begin with neither x nor y.
 """
 import argparse
 import os
+import random
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import design_report_model as model  # noqa: E402
+import random_designs  # noqa: E402
 
 IUPAC = {
     "a": "a", "c": "c", "g": "g", "t": "t", "u": "t",
@@ -159,7 +164,36 @@ def cases():
                            S("m2", length=10, rna=True), S("d", "unnnnnnn")],
              [("f", "m1"), ("m1", "/m2"), ("m2", "d")], 4, forbidden=["uuuu"]),
         gc_window_chain(6, 20, 10),
+        # Members of 1 to n_b - 2 letters beside long fixed texts: the strands
+        # that run across such a member from both of its sides, or through a
+        # loop of a member joined to itself, must not repeat a strand of the
+        # fixed text, of the other sequences or of their own.
+        Case("short-member-ring-beside-fixed", [S("a", length=8), S("b", length=8), S("m", length=1),
+                                                S("c", fixed_text(300, 1))],
+             [("a", "m"), ("m", "b"), ("b", "m")], 6),
+        Case("short-self-complement-beside-fixed", [S("a", length=2), S("y", length=10),
+                                                    S("c", fixed_text(300, 1))],
+             [("/a", "a"), ("a", "y")], 6),
+        Case("short-member-loops-beside-fixed", [S("s0", length=3), S("c", fixed_text(262, 2))],
+             [("s0", "s0"), ("/s0", "s0")], 5),
+        Case("short-member-joined-to-its-3-end", [S("s0", length=4), S("c", fixed_text(200, 3))],
+             [("/s0", "/s0"), ("s0", "/s0")], 6),
+        Case("short-members-ring-beside-fixed", [S("r1", length=1), S("r2", length=2), S("r3", length=4),
+                                                 S("f", fixed_text(200, 5))],
+             [("r1", "r2"), ("r2", "r3"), ("r3", "r1")], 6),
+        Case("short-members-crossing-ring", [S("r1", length=1), S("r2", length=3), S("a", length=9),
+                                             S("f", fixed_text(200, 6))],
+             [("a", "r1"), ("r1", "r2"), ("r2", "a"), ("r2", "r1")], 6),
+        Case("short-three-way-arms-beside-fixed", [S("x", length=1), S("y", length=4), S("z", length=8),
+                                                   S("f", fixed_text(200, 4))],
+             [("x", "/y", "z"), ("z", "x")], 6),
     ]
+
+
+def fixed_text(length, seed):
+    """A text of a, c, g and t drawn with a seed of its own."""
+    rng = random.Random(seed)
+    return "".join(rng.choice("acgt") for _ in range(length))
 
 
 def gc_window_chain(count, length, nb):
@@ -380,6 +414,39 @@ def check_junctions(case, texts):
     return problems
 
 
+def checked_by_random_designs(case, texts, probe):
+    """Problems that the checker of random_designs.py finds in the texts,
+    from the design alone (on its graph of readings, every place counted
+    once)."""
+    d = random_designs.Design.__new__(random_designs.Design)
+    d.names = [s.name for s in case.seqs]
+    d.nb = case.nb
+    d.rna = [s.rna for s in case.seqs]
+    d.lengths = [s.length for s in case.seqs]
+    d.masks = [s.mask for s in case.seqs]
+    d.gc = [s.gc for s in case.seqs]
+    d.tm = [s.tm for s in case.seqs]
+    d.dg = [s.dg for s in case.seqs]
+    d.forbidden = list(case.forbidden)
+    d.switches = list(case.switches)
+    d.base_gc = case.base_gc
+    d.tm_method = case.tm_method
+    d.edges = set()
+    index = {n: i for i, n in enumerate(d.names)}
+    for arms in case.junctions:
+        ids = [index[a.lstrip("/")] for a in arms]
+        flags = [a.startswith("/") for a in arms]
+        if len(ids) == 2:
+            d.adjacency(ids[0], ids[1], flags[0], flags[1])
+        else:
+            for a in range(len(ids)):
+                b = (a + 1) % len(ids)
+                d.adjacency(ids[a], ids[b], not flags[a], flags[b])
+    if case.tolerance:
+        return []  # that checker knows no tolerance
+    return random_designs.check_success(d, texts, probe)
+
+
 def check_uniqueness(case, texts, tarvik, tmp):
     """Problems in tarvik's report of the generated design."""
     path = os.path.join(tmp, "generated.mvl")
@@ -430,11 +497,11 @@ def check_uniqueness(case, texts, tarvik, tmp):
             free = [(name, p) for _, name, p in place if not given(case, name, p)]
             if free and not all(tolerated(name, p) for name, p in free):
                 generated.append(place)
-        # One place that is its own mirror (the middle of a junction of a
-        # sequence with its own reverse complement) is self-complementary
-        # by the design.
-        alone = len(places) == 1 and all(p == mirror(p) for p in places.values())
-        if generated and not alone:
+        # One place is no repeat: a place that is its own mirror (the middle
+        # of a junction of a sequence with its own reverse complement) is
+        # self-complementary by the design, and a loop of a sequence joined
+        # to itself lists one place in several strands.
+        if generated and len(places) > 1:
             problems.append("reappearing base strand with generated letters:\n  " +
                             "\n  ".join("\t".join(r) for r in group))
         group = []
@@ -474,6 +541,7 @@ def main():
                 result = lines[0] == "result 1"
                 error = lines[1][len("error "):]
                 texts = dict(line.split("\t", 1) for line in lines[3:] if "\t" in line)
+                written = dict(texts)
                 # An RNA sequence is written with u, where every other check
                 # reads t.
                 bad_letters = []
@@ -494,7 +562,8 @@ def main():
                 else:
                     together[mode] += 1
                 problems = (check_texts(case, texts, probe) + check_junctions(case, texts) +
-                            check_uniqueness(case, texts, tarvik, tmp))
+                            check_uniqueness(case, texts, tarvik, tmp) +
+                            checked_by_random_designs(case, written, probe))
                 for p in problems:
                     failures.append("%s: %s" % (where, p))
             if generated == 0:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -517,6 +518,66 @@ TEST(CoGeneratedJunctions, StrandsOfAShortMemberJoinedToItself) {
     }
 }
 
+// The strands the walk never compared meet what stood before the walk: the
+// pool, the fixed texts and the strands of earlier groups, as the marks were
+// when the walk began. A strand the walk compared along one of its paths is
+// left to it.
+TEST(CoGeneratedJunctions, UnseenStrandsMeetTheMarksFromBeforeTheWalk) {
+    struct Case {
+        const char* what;
+        bool loop;           // s joined to itself (s = "ca"), else p1 - s, p2 - s, s - b (s = "g")
+        const char* before;  // a strand marked when the walk began
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"across a one-letter member from its unpaired contexts", false, "gtgc",
+         "base strand gtgc between p2 and s reappears"},
+        {"its reverse complement", false, "gcac", "base strand gtgc between p2 and s reappears"},
+        {"a strand from one context into the member only", false, "ggtg", ""},
+        {"through a loop of a member joined to itself", true, "gtgtg",
+         "base strand cacac between s and s reappears"},
+        {"nothing of the group marked", true, "ggggg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVLDescription d;
+        MVLCompiler compiler;
+        uint32_t s = 0;
+        if (c.loop) {
+            s = Unmasked(d, "s", 2);
+            Concat(d, s, s);
+            design::Pool(d, 5);
+            compiler.SetDescription(&d);
+            AsGenerated(compiler, {{s, "ca"}});
+            compiler.m_generator.m_vecUsed.Assign(1024);
+            compiler.m_generator.m_vecForbidden.Assign(1024);
+            compiler.m_generator.m_vecUsedAtWalkStart.Assign(1024);
+        } else {
+            const uint32_t p1 = Masked(d, "p1", "aaac");
+            const uint32_t p2 = Masked(d, "p2", "gggt");
+            s = Unmasked(d, "s", 1);
+            const uint32_t b = Masked(d, "b", "ctta");
+            Concat(d, p1, s);
+            Concat(d, p2, s);
+            Concat(d, s, b);
+            design::Pool(d, 4);
+            compiler.SetDescription(&d);
+            AsGenerated(compiler, {{s, "g"}});
+            compiler.m_generator.m_vecUsedAtWalkStart.Assign(256);
+        }
+        compiler.m_generator.m_vecUsedAtWalkStart.Set(Code(c.before));
+        std::vector<uint32_t> completed;
+        EXPECT_EQ(compiler.CheckGeneratedGroup({s}, &completed), c.problem);
+        // Every strand the group completed is handed back, to be marked.
+        if (!c.loop) {
+            for (const char* strand : {"acgc", "gtgc", "cgct", "gctt"}) {
+                EXPECT_NE(std::find(completed.begin(), completed.end(), Code(strand)), completed.end())
+                    << strand;
+            }
+        }
+    }
+}
+
 // Every dinucleotide is in the fixed f: two one-letter neighbours generated
 // together cannot both be unique. One group for all used to report success.
 TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
@@ -637,7 +698,8 @@ TEST(GeneratedGroupCheck, ShortSequencesStandOnlyInTheirOwnPlace) {
     const Case cases[] = {
         // s - a reads acg|aaa...: in its own place only.
         {"in its own place across the junction", "acg", "aaaaaaaaaaaa", true, {0, 1}, ""},
-        {"in a member of its group", "acg", "aaacgaaaaaaa", true, {0, 1},
+        // (Not aaacgaaaaaaa: s - a would then read acgaa at two places.)
+        {"in a member of its group", "acg", "aaacgtaaaaaa", true, {0, 1},
          "short sequence acg stands in a"},
         {"complemented in a member of its group", "acg", "gcgtaaaaaaaa", true, {0, 1},
          "reverse complement of short sequence acg stands in a"},

@@ -215,10 +215,11 @@ TEST(PoolReport, AnotherDescriptionThanTheCompilersIsRefused) {
 
 // Ten one-letter sequences, each joined to every one: at n_b 6 each
 // enumeration stays within its own limit (10^5 contexts), but the report
-// makes 200 of them, about 2 * 10^7 junction lines. The whole report shares
-// the limit and is refused after a bounded part of it; outside a report each
-// enumeration still counts on its own.
-TEST(PoolReport, AllEnumerationsOfOneReportShareTheLimit) {
+// makes 200 of them, about 2 * 10^7 junction lines of 10 letters, each of
+// which the table needs. The lines the report keeps share one limit, and it
+// is refused after a bounded part of them; outside a report each enumeration
+// still counts on its own.
+TEST(PoolReport, KeptLinesOfOneReportShareTheLimit) {
     MVLDescription d;
     const std::string letters = "acgtacgtac";
     for (size_t i = 0; i < letters.size(); ++i) {
@@ -232,11 +233,17 @@ TEST(PoolReport, AllEnumerationsOfOneReportShareTheLimit) {
     compiler.SetDescription(&d);
     std::string thrown;
     const std::string written = Report(compiler, d, &thrown);
-    EXPECT_EQ(thrown,
-              "MVLCompiler::GetSame5EndContexts(): Junction contexts exceed the enumeration "
-              "limit!");
+    // The error names the enumerator whose line passed the limit.
+    const std::string limitError = "EndContexts(): Junction contexts exceed the enumeration limit!";
+    EXPECT_EQ(thrown.compare(0, 16, "MVLCompiler::Get"), 0) << thrown;
+    ASSERT_GT(thrown.size(), limitError.size());
+    EXPECT_EQ(thrown.substr(thrown.size() - limitError.size()), limitError);
     EXPECT_EQ(written.compare(0, sizeof kHeader - 1, kHeader), 0);
-    EXPECT_LT(written.size(), MVLCompiler::kContextBudget);
+    // A kept line costs more units than the bytes it writes; the design has
+    // 30 units of sequences and names and 200 relation entries.
+    EXPECT_LT(written.size(),
+              MVLCompiler::kReportBudget + MVLCompiler::kReportBudgetPerDesignUnit * 230);
+    EXPECT_GT(written.size(), MVLCompiler::kReportBudget / 4);
     EXPECT_EQ(written.find("Base strands"), std::string::npos);
     EXPECT_EQ(compiler.m_generator.m_pPool, nullptr);
 

@@ -16,19 +16,30 @@ uint32_t Code(const std::string& text) { return MVLGenerator::EncodeBaseStrand(D
 
 // A hand-made step: np paths, members given by their first paths. Every path
 // is relevant, links to itself and shows the letter n unless a test says
-// otherwise.
+// otherwise. The fields name the parts of the walk and of the step that the
+// choice reads.
 struct Step {
     std::vector<Sequence> pool;
     MVLGenerator g;
-    std::vector<uint32_t> vecNode, vecNextNode, vecMemberStart;
-    std::vector<char> vecLetter;
-    std::vector<bool> vecRelevant, vecFixed, vecResting;
-    uint32_t p = 5;
-    std::vector<uint32_t> vecPos, vecLengths;
-    uint32_t maxLen = 10;
-    std::vector<Sequence> vecSequence;
-    std::vector<uint32_t> vecSameSeq;
-    bool fraying = false, outer = false, inner = false, core = false;
+    ExtensionWalk walk;
+    WalkStep step;
+    std::vector<uint32_t>& vecNode = walk.vecNode;
+    std::vector<uint32_t>& vecNextNode = walk.vecNextNode;
+    std::vector<uint32_t>& vecMemberStart = walk.vecMemberStart;
+    std::vector<char>& vecLetter = step.vecLetter;
+    std::vector<bool>& vecRelevant = step.vecRelevant;
+    std::vector<bool>& vecFixed = step.vecFixed;
+    std::vector<bool>& vecResting = step.vecResting;
+    uint32_t& p = step.p;
+    std::vector<uint32_t>& vecPos = walk.vecPos;
+    std::vector<uint32_t>& vecLengths = walk.vecLengths;
+    uint32_t& maxLen = walk.maxLen;
+    std::vector<Sequence>& vecSequence = walk.vecSequence;
+    std::vector<uint32_t>& vecSameSeq = step.vecSameSeq;
+    bool& fraying = step.bFraying;
+    bool& outer = step.bOuterTolerance;
+    bool& inner = step.bInnerTolerance;
+    bool& core = step.bCore;
 
     Step(uint32_t n, const std::vector<std::string>& nodes, const std::vector<uint32_t>& starts) {
         g.SetPool(&pool);
@@ -42,6 +53,8 @@ struct Step {
         vecLetter.assign(np, 'n');
         vecRelevant.assign(np, true);
         vecFixed.assign(np, false);
+        p = 5;
+        maxLen = 10;
         const size_t m = starts.size();
         vecResting.assign(m, false);
         vecPos.assign(m, 5);
@@ -54,11 +67,7 @@ struct Step {
         g.m_vecFrozenUntil.assign(m, 0);
     }
 
-    bool Choose() {
-        return g.ChooseSuccessors(vecNode, vecNextNode, vecMemberStart, vecLetter, vecRelevant,
-                                  vecFixed, vecResting, p, vecPos, maxLen, vecLengths, vecSequence,
-                                  vecSameSeq, fraying, outer, inner, core);
-    }
+    bool Choose() { return g.ChooseSuccessors(walk, step); }
     uint32_t Last(uint32_t path) const { return vecNextNode[path] & 3u; }
 };
 
