@@ -734,34 +734,46 @@ void MVLGenerator::FindJunctionWays(const ExtensionWalk& w) {
         // member's own (a junction of the member with itself is left out).
         const bool own5 = mapSameBase5End.count(path) != 0 || mapComplBase5End.count(path) != 0;
         const bool own3 = mapSameBase3End.count(path) != 0 || mapComplBase3End.count(path) != 0;
+        // A member letter that the template gives leaves the junction no
+        // choice to keep.
+        auto add = [&](uint32_t row, char letter, auto window) {
+            if (IsConcreteLetter(letter)) return;
+            JunctionWays ways{k, l, row, 0, {}};
+            for (uint32_t b = 0; b < 4; ++b) {
+                if (MatchesIupac(static_cast<int32_t>(b), &letter)) ways.nodes[ways.count++] = window(b);
+            }
+            if (ways.count > 0) m_vecJunctionWays.push_back(ways);
+        };
         if (!own5 && given(tpl, 1, n - 1)) {
             const uint32_t context = EncodeBaseStrand(tpl.SubSequence(1, n - 1));
-            JunctionWays ways{k, {}};
-            for (uint32_t b = 0; b < 4; ++b) ways.nodes[b] = ((context << 2) | b) & mask;
-            m_vecJunctionWays.push_back(ways);
+            add(0, tpl[n], [&](uint32_t b) { return ((context << 2) | b) & mask; });
         }
         const uint32_t end = n + w.vecLengths[k];
         if (!own3 && w.vec3EndLength[l] + 1 >= n && given(tpl, end, n - 1)) {
             const uint32_t context = EncodeBaseStrand(tpl.SubSequence(end, n - 1));
-            JunctionWays ways{k, {}};
-            for (uint32_t b = 0; b < 4; ++b) ways.nodes[b] = (b << (2 * (n - 1))) | context;
-            m_vecJunctionWays.push_back(ways);
+            add(w.vecLengths[k] + n - 2, tpl[end - 1], [&](uint32_t b) { return (b << (2 * (n - 1))) | context; });
         }
     }
     for (uint32_t j = 0; j < m_vecJunctionWays.size(); ++j) {
-        for (const uint32_t node : m_vecJunctionWays[j].nodes) m_mmpJunctionOfNode.emplace(node, j);
+        const JunctionWays& ways = m_vecJunctionWays[j];
+        for (uint32_t i = 0; i < ways.count; ++i) m_mmpJunctionOfNode.emplace(ways.nodes[i], j);
     }
 }
 
-bool MVLGenerator::TakesLastWay(uint32_t node, uint32_t k) const {
+bool MVLGenerator::TakesLastWay(const ExtensionWalk& w, uint32_t node, uint32_t k) const {
     const uint32_t complement = m_vecComplement[node];
     for (const uint32_t taken : {node, complement}) {
         const auto range = m_mmpJunctionOfNode.equal_range(taken);
         for (auto it = range.first; it != range.second; ++it) {
             const JunctionWays& ways = m_vecJunctionWays[it->second];
             if (ways.member == k) continue;
+            // A member that holds its window there has reached the neighbour.
+            if (ways.path < w.vecHeld.size() && ways.row < w.vecHeld[ways.path].size() &&
+                w.vecHeld[ways.path][ways.row] != ExtensionWalk::kNone)
+                continue;
             bool free = false;
-            for (const uint32_t way : ways.nodes) {
+            for (uint32_t i = 0; i < ways.count; ++i) {
+                const uint32_t way = ways.nodes[i];
                 if (way != node && way != complement && !m_vecUsed[way] && !m_vecForbidden[way]) free = true;
             }
             if (!free) return true;

@@ -205,11 +205,12 @@ public:
     // but the other rules hold for it like for every node.
     NodeFlags m_vecFoldCentreForbidden;
     // A junction of a member of the walk with a neighbour whose letters are
-    // given: the member, and the four windows that join them holding one
-    // letter of the member (its first or its last), its only ways to reach
-    // the neighbour.
+    // given: the member, the path and the row of the window that joins them
+    // holding one letter of the member (its first or its last, which its
+    // template leaves open), and the windows that can stand there, one per
+    // base the template allows: the member's only ways to the neighbour.
     struct JunctionWays {
-        uint32_t member;
+        uint32_t member, path, row, count;
         uint32_t nodes[4];
     };
     // The junctions of the walk, and per node the junctions it joins. No
@@ -365,8 +366,8 @@ public:
     // Fills m_vecJunctionWays and m_mmpJunctionOfNode for the walk.
     void FindJunctionWays(const ExtensionWalk& walk);
     // Whether member k, taking node, would take the last free way of
-    // another member into a junction.
-    bool TakesLastWay(uint32_t node, uint32_t k) const;
+    // another member into a junction that member has not reached yet.
+    bool TakesLastWay(const ExtensionWalk& walk, uint32_t node, uint32_t k) const;
     // Whether the member of path l, with the bases it has placed, shuts a
     // neighbour that a later group generates out of their junction: at the member's
     // (n - 1)-th base every window that a letter of the 5' neighbour would

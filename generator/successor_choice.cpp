@@ -304,7 +304,7 @@ private:
                     m_vecMemberPairs.Add(y, i);
                     const bool used = g.m_vecUsed[y];
                     const bool forbidden = g.m_vecForbidden[y];
-                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(y, k);
+                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(m_w, y, k);
                     passed = !((used && !c.shared && !accept) || (kept && !accept) || tested || (c.overused && !accept) ||
                                (c.complementTaken && !accept) || (forbidden && !exempt));
                     if (m_dump) {
