@@ -187,6 +187,9 @@ def cases():
         Case("short-three-way-arms-beside-fixed", [S("x", length=1), S("y", length=4), S("z", length=8),
                                                    S("f", fixed_text(200, 4))],
              [("x", "/y", "z"), ("z", "x")], 6),
+        # The colouring generates every other member first; the rest then
+        # join given neighbours on both sides.
+        gc_window_chain(300, 40, 8),
     ]
 
 
