@@ -294,71 +294,102 @@ std::string RepeatedBaseStrand(const MVLDescription& description, const MVLGener
 
 }  // namespace
 
-std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& members,
-                                             std::vector<uint32_t>* completed, bool everyStrand) const {
-    const MVLDescription& description = *m_pDescription;
-    const uint32_t count = static_cast<uint32_t>(description.m_vecSequenceDecls.size());
-    const uint32_t nb = ContextLength();
-    if (members.empty() || nb == 0) return std::string();
-    const std::vector<Sequence>& patterns = m_generator.m_vecForbiddenPatterns;
-
-    std::vector<bool> isMember(count, false);
-    for (const uint32_t id : members) isMember[id] = true;
-
-    std::vector<std::string> masks(count);
-    for (uint32_t id = 0; id < count; ++id) masks[id] = GenerationMask(id).bases;
-    // A letter the design gives: a base of the sequence's mask.
-    auto given = [&](uint32_t id, uint32_t pos) {
-        return pos < masks[id].size() && IsConcreteLetter(masks[id][pos]);
-    };
-    auto letter = [&](char c, uint32_t node, uint32_t id, uint32_t pos) {
-        const bool generated = !given(id, pos);
-        return Letter{c, node, id, pos, generated, generated && isMember[id]};
-    };
-    // The text a sequence stands for in a strand: its fixed or generated
-    // text, else its mask or a run of n.
-    auto ownText = [&](uint32_t id, uint32_t limit) {
-        if (m_vecIsFixed[id]) {
-            const auto fixed = m_mapFixedSequences.find(id);
-            if (fixed != m_mapFixedSequences.end()) return fixed->second.bases;
-        }
-        return NodeText(id, limit).bases;
-    };
+// The strands that the check of a generated group scans, each letter with
+// its place, and with no_shorties the short sequences that must not stand
+// elsewhere.
+class MVLCompiler::GroupStrandReader {
+public:
+    GroupStrandReader(const MVLCompiler& compiler, const std::vector<uint32_t>& members, uint32_t nb)
+        : m_c(compiler),
+          m_description(*compiler.m_pDescription),
+          m_count(static_cast<uint32_t>(m_description.m_vecSequenceDecls.size())),
+          m_nb(nb),
+          m_isMember(m_count, false),
+          m_masks(m_count) {
+        for (const uint32_t id : members) m_isMember[id] = true;
+        for (uint32_t id = 0; id < m_count; ++id) m_masks[id] = compiler.GenerationMask(id).bases;
+    }
 
     // With no_shorties: the known sequences shorter than n_b, and the
     // forbidden-list entries that short, as the generator reads the pool.
-    std::vector<ShortSequence> shorties;
-    bool shortMember = false;
-    if (m_generator.m_bNoShorties) {
+    void CollectShortSequences() {
+        if (!m_c.m_generator.m_bNoShorties) return;
         auto add = [&](const std::string& text, uint32_t id, bool inGroup) {
-            if (text.empty() || text.size() >= nb || !IsConcreteText(text)) return;
+            if (text.empty() || text.size() >= m_nb || !IsConcreteText(text)) return;
             const std::string lower = Sequence(0).ToLowerCopy(text);
             shorties.push_back({lower, Sequence(lower, 0).ReverseComplement().bases, id, inGroup});
             shortMember = shortMember || inGroup;
         };
-        for (uint32_t id = 0; id < count; ++id) {
-            if (m_vecIsFixed[id]) add(ownText(id, nb), id, isMember[id]);
+        for (uint32_t id = 0; id < m_count; ++id) {
+            if (m_c.m_vecIsFixed[id]) add(OwnText(id, m_nb), id, m_isMember[id]);
         }
-        for (const Sequence& entry : FirstPool().m_vecForbiddenList) add(BasesOf(entry.bases), count, false);
+        for (const Sequence& entry : m_c.FirstPool().m_vecForbiddenList) {
+            add(BasesOf(entry.bases), m_count, false);
+        }
     }
 
-    // The longest stretch a check reads: a base strand or a forbidden pattern.
-    size_t reachLetters = nb;
-    for (const Sequence& pattern : patterns) reachLetters = std::max<size_t>(reachLetters, pattern.length());
-    const uint32_t reach = static_cast<uint32_t>(reachLetters);
+    // The strands of the members, then of every sequence next to them (a
+    // junction with a complemented arm reads differently from its other
+    // side), reach letters on either side at most. A short sequence of the
+    // group must not stand anywhere else: then of all of them.
+    void ReadStrands(const std::vector<uint32_t>& members, size_t reachLetters) {
+        std::vector<bool> seen(m_count, false);
+        std::vector<bool> done(m_count, false);
+        for (const uint32_t j : members) {
+            if (!done[j]) Read(j, reachLetters, &seen);
+            done[j] = true;
+        }
+        for (uint32_t id = 0; id < m_count; ++id) {
+            if (!done[id] && (seen[id] || shortMember)) Read(id, reachLetters, nullptr);
+        }
+    }
+
+    // Per sequence id: a member of the group.
+    const std::vector<bool>& IsMember() const { return m_isMember; }
+
+    std::vector<ShortSequence> shorties;
+    // A short sequence is one of the group's members.
+    bool shortMember = false;
+    std::vector<Strand> strands;
+    // Per strand, where a member stands whole between two contexts in it:
+    // the letters [first, end) of the strand; empty otherwise.
+    std::vector<std::pair<size_t, size_t>> wholeMember;
+
+private:
+    // A letter the design gives: a base of the sequence's mask.
+    bool Given(uint32_t id, uint32_t pos) const {
+        return pos < m_masks[id].size() && IsConcreteLetter(m_masks[id][pos]);
+    }
+
+    Letter LetterAt(char c, uint32_t node, uint32_t id, uint32_t pos) const {
+        const bool generated = !Given(id, pos);
+        return Letter{c, node, id, pos, generated, generated && m_isMember[id]};
+    }
+
+    // The text a sequence stands for in a strand: its fixed or generated
+    // text, else its mask or a run of n.
+    std::string OwnText(uint32_t id, uint32_t limit) const {
+        if (m_c.m_vecIsFixed[id]) {
+            const auto fixed = m_c.m_mapFixedSequences.find(id);
+            if (fixed != m_c.m_mapFixedSequences.end()) return fixed->second.bases;
+        }
+        return m_c.NodeText(id, limit).bases;
+    }
+
+    uint32_t TextLength(uint32_t id) const {
+        if (m_c.m_vecIsFixed[id]) {
+            const auto fixed = m_c.m_mapFixedSequences.find(id);
+            return fixed == m_c.m_mapFixedSequences.end() ? 0 : static_cast<uint32_t>(fixed->second.length());
+        }
+        const SequenceProperties& record = *m_description.m_vecSequenceDecls[id];
+        return record.HasSeqMask() ? static_cast<uint32_t>(m_masks[id].size()) : record.GetLengthMax();
+    }
 
     // The letters of a context with their places. Every sequence of a chain
     // gives its whole text except the outermost one, so the positions follow
     // from the base origins, counted from the junction outwards.
-    auto textLength = [&](uint32_t id) -> uint32_t {
-        if (m_vecIsFixed[id]) {
-            const auto fixed = m_mapFixedSequences.find(id);
-            return fixed == m_mapFixedSequences.end() ? 0 : static_cast<uint32_t>(fixed->second.length());
-        }
-        const SequenceProperties& record = *description.m_vecSequenceDecls[id];
-        return record.HasSeqMask() ? static_cast<uint32_t>(masks[id].size()) : record.GetLengthMax();
-    };
-    auto places = [&](const Sequence& context, const Origins& origins, bool upstream) {
+    Strand Places(const Sequence& context, const Origins& origins, bool upstream) const {
+        const uint32_t count = m_count;
         const size_t letters = context.length();
         Strand out(letters);
         const size_t first = upstream ? origins.size() - letters : 0;
@@ -368,7 +399,7 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
             const size_t i = upstream ? letters - 1 - step : step;
             const uint32_t node = origins[first + i];
             const uint32_t id = node < count ? node : node - count;
-            const uint32_t length = std::max<uint32_t>(textLength(id), 1);
+            const uint32_t length = std::max<uint32_t>(TextLength(id), 1);
             if (node != previous) {
                 pos = upstream ? length - 1 : 0;
             } else if (upstream) {
@@ -377,37 +408,34 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
                 pos = pos + 1 == length ? 0 : pos + 1;
             }
             previous = node;
-            out[i] = letter(context.bases[i], node, id, node < count ? pos : length - 1 - pos);
+            out[i] = LetterAt(context.bases[i], node, id, node < count ? pos : length - 1 - pos);
         }
         return out;
-    };
+    }
 
     // The strands of sequence j as the pool report reads them from j's side:
     // j itself, each 5' context followed by j's first letters, j's last
     // letters followed by each 3' context; a sequence too short to keep its
     // two sides apart stands whole between every pair of contexts. With
-    // `seen`, every sequence on a context is marked there.
-    std::vector<Strand> strands;
-    // Per strand, where a member stands whole between two contexts in it:
-    // the letters [first, end) of the strand; empty otherwise.
-    std::vector<std::pair<size_t, size_t>> wholeMember;
-    std::vector<bool> seen(count, false);
-    auto read = [&](uint32_t j, std::vector<bool>* seenHere) {
-        const std::string text = ownText(j, reach);
+    // `seenHere`, every sequence on a context is marked there.
+    void Read(uint32_t j, size_t reachLetters, std::vector<bool>* seenHere) {
+        const uint32_t count = m_count;
+        const uint32_t reach = static_cast<uint32_t>(reachLetters);
+        const std::string text = OwnText(j, reach);
         Strand own(text.size());
-        for (size_t q = 0; q < text.size(); ++q) own[q] = letter(text[q], j, j, static_cast<uint32_t>(q));
+        for (size_t q = 0; q < text.size(); ++q) own[q] = LetterAt(text[q], j, j, static_cast<uint32_t>(q));
         std::vector<Strand> sides[2];
-        for (const JunctionSide& side : JunctionSides(j)) {
+        for (const JunctionSide& side : m_c.JunctionSides(j)) {
             if (side.neighbours == nullptr) continue;
             for (const uint32_t x : *side.neighbours) {
                 std::vector<Origins> origins;
-                const std::vector<Sequence> contexts = SideContexts(side, x, reach, nullptr, &origins);
+                const std::vector<Sequence> contexts = m_c.SideContexts(side, x, reach, nullptr, &origins);
                 for (size_t k = 0; k < contexts.size(); ++k) {
                     for (const uint32_t node : origins[k]) {
                         if (seenHere != nullptr && node < 2 * count)
                             (*seenHere)[node < count ? node : node - count] = true;
                     }
-                    sides[side.fivePrime ? 0 : 1].push_back(places(contexts[k], origins[k], side.fivePrime));
+                    sides[side.fivePrime ? 0 : 1].push_back(Places(contexts[k], origins[k], side.fivePrime));
                 }
             }
         }
@@ -435,7 +463,7 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
                     strand.insert(strand.end(), own.begin(), own.end());
                     strand.insert(strand.end(), c3.begin(), c3.end());
                     strands.push_back(std::move(strand));
-                    if (isMember[j]) {
+                    if (m_isMember[j]) {
                         wholeMember.emplace_back(c5.size(), c5.size() + own.size());
                     } else {
                         wholeMember.emplace_back(0, 0);
@@ -445,24 +473,36 @@ std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& member
         }
         strands.push_back(std::move(own));
         wholeMember.emplace_back(0, 0);
-    };
-    // The members, then every sequence next to them (a junction with a
-    // complemented arm reads differently from its other side). A short
-    // sequence of the group must not stand anywhere else: then all of them.
-    std::vector<bool> done(count, false);
-    for (const uint32_t j : members) {
-        if (!done[j]) read(j, &seen);
-        done[j] = true;
-    }
-    for (uint32_t id = 0; id < count; ++id) {
-        if (!done[id] && (seen[id] || shortMember)) read(id, nullptr);
     }
 
-    std::string problem = ForbiddenPatternInStrands(description, strands, patterns);
-    if (problem.empty()) problem = ShortSequenceOutOfPlace(description, strands, shorties);
+    const MVLCompiler& m_c;
+    const MVLDescription& m_description;
+    const uint32_t m_count, m_nb;
+    std::vector<bool> m_isMember;
+    // Per sequence: its mask as the generation reads it.
+    std::vector<std::string> m_masks;
+};
+
+std::string MVLCompiler::CheckGeneratedGroup(const std::vector<uint32_t>& members,
+                                             std::vector<uint32_t>* completed, bool everyStrand) const {
+    const MVLDescription& description = *m_pDescription;
+    const uint32_t nb = ContextLength();
+    if (members.empty() || nb == 0) return std::string();
+    const std::vector<Sequence>& patterns = m_generator.m_vecForbiddenPatterns;
+
+    GroupStrandReader reader(*this, members, nb);
+    reader.CollectShortSequences();
+    // The longest stretch a check reads: a base strand or a forbidden pattern.
+    size_t reachLetters = nb;
+    for (const Sequence& pattern : patterns) reachLetters = std::max<size_t>(reachLetters, pattern.length());
+    reader.ReadStrands(members, reachLetters);
+
+    std::string problem = ForbiddenPatternInStrands(description, reader.strands, patterns);
+    if (problem.empty()) problem = ShortSequenceOutOfPlace(description, reader.strands, reader.shorties);
     if (problem.empty()) {
-        problem = RepeatedBaseStrand(description, m_generator, strands, wholeMember, isMember, nb,
-                                     FirstPool().m_nViolationTolerance > 0, everyStrand, completed);
+        problem = RepeatedBaseStrand(description, m_generator, reader.strands, reader.wholeMember,
+                                     reader.IsMember(), nb, FirstPool().m_nViolationTolerance > 0,
+                                     everyStrand, completed);
     }
     return problem;
 }

@@ -247,6 +247,9 @@ private:
     // Announces a group to the trace sink and generates it.
     bool AnnounceAndGenerate(const std::vector<uint32_t>& group);
 
+    // The strands that CheckGeneratedGroup scans, read with their places.
+    class GroupStrandReader;
+
     // ---- the parts of GenerateSequenceGroup ----
     // Everything one group's generation builds for the generator: the
     // entries (companions first, then members), their paths and the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/mvl_compiler.h"
+#include "sequence/base_codes.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::string MVLCompiler::TryShortMember(uint32_t id, std::string* why, bool* eve
     for (uint32_t i = 0; i < texts; ++i) {
         const uint32_t code = (first + i) % texts;
         std::string text(length, 'a');
-        for (uint32_t q = 0; q < length; ++q) text[q] = "acgt"[(code >> (2u * (length - 1 - q))) & 3u];
+        for (uint32_t q = 0; q < length; ++q) text[q] = LetterOfCode(code >> (2u * (length - 1 - q)));
         if (!MVLGenerator::MatchesMask(Sequence(text, 0), mask)) continue;
         m_mapFixedSequences.erase(id);
         m_mapFixedSequences.emplace(id, Sequence(text, 0));
