@@ -369,11 +369,11 @@ public:
     // another member into a junction that member has not reached yet.
     bool TakesLastWay(const ExtensionWalk& walk, uint32_t node, uint32_t k) const;
     // Whether the member of path l, with the bases it has placed, shuts a
-    // neighbour that a later group generates out of their junction: at the member's
-    // (n - 1)-th base every window that a letter of the 5' neighbour would
-    // complete, at its last base every window that the 3' neighbour's first
-    // letter would complete, is used or forbidden. The neighbour could then
-    // never be generated there.
+    // neighbour that a later group generates out of their junction: at the
+    // member's (n - 1)-th base every window that a letter of the 5'
+    // neighbour would complete, at its last base every window that the 3'
+    // neighbour's first letter would complete, is used or forbidden. The
+    // neighbour could then never be generated there.
     bool ShutsOutNeighbour(const ExtensionWalk& walk, uint32_t l) const;
     // Whether member k does not move at step p.
     static bool MemberRests(const ExtensionWalk& walk, uint32_t k, uint32_t p);
