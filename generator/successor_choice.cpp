@@ -304,7 +304,7 @@ private:
                     m_vecMemberPairs.Add(y, i);
                     const bool used = g.m_vecUsed[y];
                     const bool forbidden = g.m_vecForbidden[y];
-                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(m_w, y, k);
+                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(m_w, y, i, qk);
                     passed = !((used && !c.shared && !accept) || (kept && !accept) || tested || (c.overused && !accept) ||
                                (c.complementTaken && !accept) || (forbidden && !exempt));
                     if (m_dump) {
@@ -388,7 +388,12 @@ private:
                 const bool used = g.m_vecUsed[y];
                 const bool frozen = p < g.m_vecFrozenUntil[k];
                 const bool forbidden = g.m_vecForbidden[y];
-                failed = (used && !frozen && !c.shared && !m_step.vecFixed[i] && !accept) || tested ||
+                // A window of given letters and of bases the member chose
+                // earlier: those bases must change if it takes a last way.
+                const bool kept = !m_step.vecFixed[i] && !g.m_vecJunctionWays.empty() &&
+                                  g.TakesLastWay(m_w, y, i, qk);
+                failed = (used && !frozen && !c.shared && !m_step.vecFixed[i] && !accept) ||
+                         (kept && !accept) || tested ||
                          (c.overused && !accept) || (c.complementTaken && !accept) || (forbidden && !exempt);
                 if (m_dump) {
                     Trace("given successor" + NodeText(y) + " tested? " + YesNo(tested) + " used? " +
