@@ -760,14 +760,13 @@ void MVLGenerator::FindJunctionWays(const ExtensionWalk& w) {
     }
 }
 
-bool MVLGenerator::TakesLastWay(const ExtensionWalk& w, uint32_t node, uint32_t path, uint32_t row) const {
+bool MVLGenerator::TakesLastWay(const ExtensionWalk& w, uint32_t node, uint32_t k) const {
     const uint32_t complement = m_vecComplement[node];
     for (const uint32_t taken : {node, complement}) {
         const auto range = m_mmpJunctionOfNode.equal_range(taken);
         for (auto it = range.first; it != range.second; ++it) {
             const JunctionWays& ways = m_vecJunctionWays[it->second];
-            // The junction's own window is where its ways are for.
-            if (ways.path == path && ways.row == row) continue;
+            if (ways.member == k) continue;
             // A member that holds its window there has reached the neighbour.
             if (ways.path < w.vecHeld.size() && ways.row < w.vecHeld[ways.path].size() &&
                 w.vecHeld[ways.path][ways.row] != ExtensionWalk::kNone)

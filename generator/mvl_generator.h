@@ -214,11 +214,11 @@ public:
         uint32_t nodes[4];
     };
     // The junctions of the walk, and per node the junctions it joins. No
-    // free choice elsewhere takes the last free window of a junction, nor
-    // its complement: that would shut the member out, and taking back the
-    // member's bases step by step would not free it, or only after a search
-    // through all of them. Filled by SearchExtension, emptied when the
-    // common extension ends.
+    // other member takes the last free window of a junction, nor its
+    // complement, by a free choice or through given letters: that would shut
+    // the member out, and taking back the member's own bases would never
+    // free it. Filled by SearchExtension, emptied when the common extension
+    // ends.
     std::vector<JunctionWays> m_vecJunctionWays;
     std::multimap<uint32_t, uint32_t> m_mmpJunctionOfNode;
     // Per path: whether the letter of its 5' (3') context next to the member
@@ -366,11 +366,9 @@ public:
     bool SearchExtension(ExtensionWalk& walk);
     // Fills m_vecJunctionWays and m_mmpJunctionOfNode for the walk.
     void FindJunctionWays(const ExtensionWalk& walk);
-    // Whether node, taken by path at row (a window other than a junction's
-    // own), would take the last free way into a junction that its member
-    // has not reached yet; the member's own windows elsewhere count too,
-    // since only a search back through all of them would free it.
-    bool TakesLastWay(const ExtensionWalk& walk, uint32_t node, uint32_t path, uint32_t row) const;
+    // Whether member k, taking node, would take the last free way of
+    // another member into a junction that member has not reached yet.
+    bool TakesLastWay(const ExtensionWalk& walk, uint32_t node, uint32_t k) const;
     // Whether the member of path l, with the bases it has placed, shuts a
     // neighbour that a later group generates out of their junction: at the
     // member's (n - 1)-th base every window that a letter of the 5'

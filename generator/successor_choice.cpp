@@ -304,7 +304,7 @@ private:
                     m_vecMemberPairs.Add(y, i);
                     const bool used = g.m_vecUsed[y];
                     const bool forbidden = g.m_vecForbidden[y];
-                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(m_w, y, i, qk);
+                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(m_w, y, k);
                     passed = !((used && !c.shared && !accept) || (kept && !accept) || tested || (c.overused && !accept) ||
                                (c.complementTaken && !accept) || (forbidden && !exempt));
                     if (m_dump) {
@@ -391,7 +391,7 @@ private:
                 // A window of given letters and of bases the member chose
                 // earlier: those bases must change if it takes a last way.
                 const bool kept = !m_step.vecFixed[i] && !g.m_vecJunctionWays.empty() &&
-                                  g.TakesLastWay(m_w, y, i, qk);
+                                  g.TakesLastWay(m_w, y, k);
                 failed = (used && !frozen && !c.shared && !m_step.vecFixed[i] && !accept) ||
                          (kept && !accept) || tested ||
                          (c.overused && !accept) || (c.complementTaken && !accept) || (forbidden && !exempt);
