@@ -418,7 +418,7 @@ def main():
     # Work a group's search may do (about as much as 20,000 steps back of a
     # small design); the generator's own budget lets a few hard designs
     # search for seconds.
-    ap.add_argument("--budget", type=int, default=500000)
+    ap.add_argument("--budget", type=int, default=1000000)
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args()
     mvlrun = os.path.join(args.tests_bin, "mvlrun")
