@@ -206,6 +206,8 @@ uint32_t MVLGenerator::CommonExtension(const std::vector<Sequence>& vec5EndSeq,
         bool* defaulted;
         ~EndOfCall() {
             for (int b = 0; b < 4; ++b) g.m_vecTested[b].clear();
+            g.m_vecJunctionWays.clear();
+            g.m_mmpJunctionOfNode.clear();
             for (int i = 0; i < 6; ++i) {
                 if (defaulted[i]) bounds[i]->clear();
             }
@@ -277,7 +279,11 @@ bool TemplateLettersFitBases(const MVLGenerator& g, const ExtensionWalk& w) {
 class ExtensionSearch {
 public:
     ExtensionSearch(MVLGenerator& g, ExtensionWalk& w)
-        : m_g(g), m_w(w), m_marks(g, w), m_mode(g.AcceptanceMode()) {
+        : m_g(g),
+          m_w(w),
+          m_marks(g, w),
+          m_mode(g.AcceptanceMode()),
+          m_nPassWork(static_cast<uint64_t>(w.np) * (1 + g.m_vecForbiddenPatterns.size()) + w.m) {
         m_step.vecLetter.resize(w.np);
         m_step.vecRelevant.resize(w.np);
         m_step.vecFixed.resize(w.np);
@@ -295,6 +301,7 @@ public:
             // A member failed a check of its finished bases (GC, Tm, DG,
             // homology, patterns across its 5' fold).
             bool memberFailed = false;
+            m_g.m_nSearchWork += m_nPassWork;
             ReadLetters();
             SetStepFlags();
             TraceStep();
@@ -446,6 +453,11 @@ private:
                 Trace("(Sub)sequence is forbidden!", 4);
                 g.m_vecGuilty[k] = true;
             }
+            if (memberPart && g.ShutsOutNeighbour(w, l)) {
+                failed = true;
+                Trace("Neighbour shut out!", 4);
+                g.m_vecGuilty[k] = true;
+            }
         }
         return failed;
     }
@@ -464,6 +476,9 @@ private:
         ExtensionWalk& w = m_w;
         const uint32_t m = w.m;
         for (uint32_t k = 0; k < m; ++k) w.vecResult[k] = w.vecSequence[k].SubSequence(w.n, w.vecLengths[k]);
+        // Each check reads the member's letters; homology reads every
+        // partner's letters with them, both ways round.
+        for (uint32_t k = 0; k < m; ++k) m_g.m_nSearchWork += 4 * static_cast<uint64_t>(w.vecLengths[k]);
         m_vecChanges.assign(m, 1);
         for (uint32_t k = 0; k < m; ++k) {
             if (w.vecCompleteAtStart[k]) continue;
@@ -534,6 +549,7 @@ private:
         const double most = m_g.m_dHomologyMax;
         const bool off = false;
         auto similar = [&](const Sequence& result, const Sequence& reverse, const Sequence& other) {
+            m_g.m_nSearchWork += 2 * (static_cast<uint64_t>(result.length()) + other.length());
             return !(result.Homology(other, off, off) <= most) ||
                    !(reverse.Homology(other, off, off) <= most);
         };
@@ -593,7 +609,9 @@ private:
         const uint32_t backTo = BacktrackTarget(memberFailed);
         uint32_t& p = m_step.p;
         do {
-            if (++m_w.nBacktracks > m_g.m_nBacktrackBudget) {
+            ++m_w.nBacktracks;
+            m_g.m_nSearchWork += m_w.np;
+            if (m_g.m_nSearchWork > m_g.m_nWorkBudget) {
                 Trace("Search budget exhausted!", 4);
                 m_g.m_bBudgetExhausted = true;
                 return false;
@@ -624,6 +642,7 @@ private:
                 const uint32_t first = w.vecMemberStart[k];
                 const uint32_t end = EndPath(k);
                 const uint32_t kept = w.vecPos[k] - (m_step.vecMoving[k] && w.vecPos[k] > 0 ? 1 : 0);
+                g.m_nSearchWork += static_cast<uint64_t>(end - first) * (T - std::min(kept, T));
                 for (uint32_t l = first; l < end; ++l) {
                     for (uint32_t row = kept; row < T; ++row) {
                         if (!w.vecFixingMatrix[row][l]) m_marks.Release(l, row);
@@ -682,6 +701,9 @@ private:
     ExtensionWalk& m_w;
     WalkMarks m_marks;
     const int32_t m_mode;
+    // What a pass costs besides the choice itself: every path's letter,
+    // flags and matcher states (a copy of every pattern's states).
+    const uint64_t m_nPassWork;
     WalkStep m_step;
     // Per member, after the final checks: whether it passed them, and the
     // fewest of its last bases that must change before it can pass them.
@@ -691,9 +713,115 @@ private:
 
 }  // namespace
 
+void MVLGenerator::FindJunctionWays(const ExtensionWalk& w) {
+    m_vecJunctionWays.clear();
+    m_mmpJunctionOfNode.clear();
+    const uint32_t n = w.n;
+    if (n < 2) return;
+    const uint32_t mask = n >= 16 ? 0xFFFFFFFFu : (1u << (2 * n)) - 1;
+    auto given = [](const Sequence& tpl, uint32_t pos, uint32_t count) {
+        for (uint32_t i = pos; i < pos + count; ++i) {
+            if (i >= tpl.length() || !IsConcreteLetter(tpl[i])) return false;
+        }
+        return true;
+    };
+    for (uint32_t l = 0; l < w.np; ++l) {
+        const uint32_t k = w.vecPathMember[l];
+        if (w.vecCompleteAtStart[k] || w.vecLengths[k] == 0) continue;
+        const Sequence& tpl = w.vecPathTemplates[l];
+        const int32_t path = static_cast<int32_t>(l);
+        // The n - 1 context letters next to the member, given and not the
+        // member's own (a junction of the member with itself is left out).
+        const bool own5 = mapSameBase5End.count(path) != 0 || mapComplBase5End.count(path) != 0;
+        const bool own3 = mapSameBase3End.count(path) != 0 || mapComplBase3End.count(path) != 0;
+        // A member letter that the template gives leaves the junction no
+        // choice to keep.
+        auto add = [&](uint32_t row, char letter, auto window) {
+            if (IsConcreteLetter(letter)) return;
+            JunctionWays ways{k, l, row, 0, {}};
+            for (uint32_t b = 0; b < 4; ++b) {
+                if (MatchesIupac(static_cast<int32_t>(b), &letter)) ways.nodes[ways.count++] = window(b);
+            }
+            if (ways.count > 0) m_vecJunctionWays.push_back(ways);
+        };
+        if (!own5 && given(tpl, 1, n - 1)) {
+            const uint32_t context = EncodeBaseStrand(tpl.SubSequence(1, n - 1));
+            add(0, tpl[n], [&](uint32_t b) { return ((context << 2) | b) & mask; });
+        }
+        const uint32_t end = n + w.vecLengths[k];
+        if (!own3 && w.vec3EndLength[l] + 1 >= n && given(tpl, end, n - 1)) {
+            const uint32_t context = EncodeBaseStrand(tpl.SubSequence(end, n - 1));
+            add(w.vecLengths[k] + n - 2, tpl[end - 1], [&](uint32_t b) { return (b << (2 * (n - 1))) | context; });
+        }
+    }
+    for (uint32_t j = 0; j < m_vecJunctionWays.size(); ++j) {
+        const JunctionWays& ways = m_vecJunctionWays[j];
+        for (uint32_t i = 0; i < ways.count; ++i) m_mmpJunctionOfNode.emplace(ways.nodes[i], j);
+    }
+}
+
+bool MVLGenerator::TakesLastWay(const ExtensionWalk& w, uint32_t node, uint32_t k) const {
+    const uint32_t complement = m_vecComplement[node];
+    for (const uint32_t taken : {node, complement}) {
+        const auto range = m_mmpJunctionOfNode.equal_range(taken);
+        for (auto it = range.first; it != range.second; ++it) {
+            const JunctionWays& ways = m_vecJunctionWays[it->second];
+            if (ways.member == k) continue;
+            // A member that holds its window there has reached the neighbour.
+            if (ways.path < w.vecHeld.size() && ways.row < w.vecHeld[ways.path].size() &&
+                w.vecHeld[ways.path][ways.row] != ExtensionWalk::kNone)
+                continue;
+            bool free = false;
+            for (uint32_t i = 0; i < ways.count; ++i) {
+                const uint32_t way = ways.nodes[i];
+                if (way != node && way != complement && !m_vecUsed[way] && !m_vecForbidden[way]) free = true;
+            }
+            if (!free) return true;
+        }
+    }
+    return false;
+}
+
+bool MVLGenerator::ShutsOutNeighbour(const ExtensionWalk& w, uint32_t l) const {
+    const uint32_t n = w.n;
+    const uint32_t k = w.vecPathMember[l];
+    const uint32_t length = w.vecLengths[k];
+    const uint32_t placed = w.vecPos[k];
+    if (n < 2 || length + 1 < n || w.vecCompleteAtStart[k]) return false;
+    // Repeats that the design tolerates or accepts are no dead end.
+    if (w.nOuterTolerance > 0 || w.nInnerTolerance > 0 || AcceptanceMode() != 0) return false;
+    const Sequence& tpl = w.vecPathTemplates[l];
+    const int32_t path = static_cast<int32_t>(l);
+    const uint32_t node = w.vecNode[l];
+    const uint32_t shift = 2 * (n - 1);
+    auto blocked = [&](char letter, auto window) {
+        if (IsConcreteLetter(letter)) return false;
+        bool any = false;
+        for (uint32_t b = 0; b < 4; ++b) {
+            if (!MatchesIupac(static_cast<int32_t>(b), &letter)) continue;
+            any = true;
+            const uint32_t y = window(b);
+            if (!m_vecUsed[y] && !m_vecForbidden[y]) return false;
+        }
+        return any;
+    };
+    if (placed == n - 1 && l < m_vecLaterNeighbour5End.size() && m_vecLaterNeighbour5End[l] &&
+        mapSameBase5End.count(path) == 0 && mapComplBase5End.count(path) == 0) {
+        const uint32_t member = node & ((1u << shift) - 1);
+        if (blocked(tpl[n - 1], [&](uint32_t b) { return (b << shift) | member; })) return true;
+    }
+    if (placed == length && l < m_vecLaterNeighbour3End.size() && m_vecLaterNeighbour3End[l] &&
+        mapSameBase3End.count(path) == 0 && mapComplBase3End.count(path) == 0) {
+        if (blocked(tpl[n + length], [&](uint32_t b) { return m_vecSuccessor[b][node]; })) return true;
+    }
+    return false;
+}
+
 bool MVLGenerator::SearchExtension(ExtensionWalk& w) {
     m_bBudgetExhausted = false;
+    m_nSearchWork = 0;
     if (!TemplateLettersFitBases(*this, w)) return false;
+    FindJunctionWays(w);
     ExtensionSearch search(*this, w);
     return search.Run();
 }

@@ -31,7 +31,8 @@ MVLGenerator::MVLGenerator()
       m_nSaltMethod(3),
       m_nSequenceCount(0),
       m_pBaseOrigins(nullptr),
-      m_nBacktrackBudget(2000000),
+      m_nWorkBudget(kDefaultWorkBudget),
+      m_nSearchWork(0),
       m_bBudgetExhausted(false) {}
 
 MVLGenerator::~MVLGenerator() = default;

@@ -94,6 +94,9 @@ public:
     // Matcher states of one path at one step: for every forbidden pattern, in
     // pattern order, the lengths of its partial matches (always holding one 0).
     typedef std::vector<std::vector<uint32_t>> MatcherStates;
+    // The work a common extension may do before it gives up (see
+    // m_nWorkBudget).
+    static constexpr uint64_t kDefaultWorkBudget = 500000000;
 
     // ---- data members, in declaration order ----
 
@@ -185,9 +188,14 @@ public:
     int32_t m_nSequenceCount;
     // Base origins of the uniqueness analysis's pool: one id per base.
     const std::vector<std::vector<uint32_t>>* m_pBaseOrigins;
-    // Steps taken back after which a common extension gives up, so that no
-    // group can keep the search running without end.
-    uint64_t m_nBacktrackBudget;
+    // Work after which a common extension gives up, so that no group can keep
+    // the search running without end. Work is counted in the units a step
+    // spends, whatever the group's size: a path looked at, a candidate node
+    // weighed, a link followed between paths, a window given back, a letter
+    // of a final check, so the budget bounds the time a search can take.
+    uint64_t m_nWorkBudget;
+    // The work the current (or last) common extension has done.
+    uint64_t m_nSearchWork;
     // Whether the last common extension gave up because it spent that
     // budget, rather than finding that its group has no solution.
     bool m_bBudgetExhausted;
@@ -196,6 +204,26 @@ public:
     // n / 2 letters (code >> n): the centre of a fold may be self-complementary,
     // but the other rules hold for it like for every node.
     NodeFlags m_vecFoldCentreForbidden;
+    // A junction of a member of the walk with a neighbour whose letters are
+    // given: the member, the path and the row of the window that joins them
+    // holding one letter of the member (its first or its last, which its
+    // template leaves open), and the windows that can stand there, one per
+    // base the template allows: the member's only ways to the neighbour.
+    struct JunctionWays {
+        uint32_t member, path, row, count;
+        uint32_t nodes[4];
+    };
+    // The junctions of the walk, and per node the junctions it joins. No
+    // other member takes the last free window of a junction, nor its
+    // complement, by a free choice or through given letters: that would shut
+    // the member out, and taking back the member's own bases would never
+    // free it. Filled by SearchExtension, emptied when the common extension
+    // ends.
+    std::vector<JunctionWays> m_vecJunctionWays;
+    std::multimap<uint32_t, uint32_t> m_mmpJunctionOfNode;
+    // Per path: whether the letter of its 5' (3') context next to the member
+    // belongs to a sequence that a later group generates. Empty: no path's.
+    std::vector<bool> m_vecLaterNeighbour5End, m_vecLaterNeighbour3End;
 
     // ---- object and settings ----
 
@@ -336,6 +364,18 @@ public:
     // backtracking; true when every member passed. Leaves the generated bases
     // in walk.vecResult.
     bool SearchExtension(ExtensionWalk& walk);
+    // Fills m_vecJunctionWays and m_mmpJunctionOfNode for the walk.
+    void FindJunctionWays(const ExtensionWalk& walk);
+    // Whether member k, taking node, would take the last free way of
+    // another member into a junction that member has not reached yet.
+    bool TakesLastWay(const ExtensionWalk& walk, uint32_t node, uint32_t k) const;
+    // Whether the member of path l, with the bases it has placed, shuts a
+    // neighbour that a later group generates out of their junction: at the
+    // member's (n - 1)-th base every window that a letter of the 5'
+    // neighbour would complete, at its last base every window that the 3'
+    // neighbour's first letter would complete, is used or forbidden. The
+    // neighbour could then never be generated there.
+    bool ShutsOutNeighbour(const ExtensionWalk& walk, uint32_t l) const;
     // Whether member k does not move at step p.
     static bool MemberRests(const ExtensionWalk& walk, uint32_t k, uint32_t p);
     // Sizes m_vecTested: for every base and path, steps flags, all false.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,10 +9,56 @@
 
 namespace {
 
-// A node chosen at this step, with the path that chose it.
-struct ChosenNode {
-    uint32_t node;
-    uint32_t path;
+// The nodes chosen so far at this step, each with the paths that chose it in
+// the order they chose it. A conflict concerns only the paths that chose the
+// node itself or its complement, so a look-up replaces a scan of all of them.
+// An open-addressed table of at least twice as many slots as entries holds
+// the first entry of every node; entries of one node are chained in order.
+class ChosenNodes {
+public:
+    explicit ChosenNodes(uint32_t capacity) {
+        uint32_t slots = 16;
+        while (slots < 2 * capacity) slots *= 2;
+        m_heads.assign(slots, kNone);
+        m_tails.assign(slots, kNone);
+    }
+    void Add(uint32_t node, uint32_t path) {
+        const uint32_t index = static_cast<uint32_t>(m_entries.size());
+        const uint32_t slot = Slot(node);
+        m_entries.push_back({node, path, kNone, slot});
+        if (m_heads[slot] == kNone) {
+            m_heads[slot] = index;
+        } else {
+            m_entries[m_tails[slot]].next = index;
+        }
+        m_tails[slot] = index;
+    }
+    void Clear() {
+        for (const Entry& e : m_entries) m_heads[e.slot] = kNone;
+        m_entries.clear();
+    }
+    // Calls f with every path that chose node, in order.
+    template <typename F>
+    void ForEachPath(uint32_t node, F f) const {
+        for (uint32_t e = m_heads[Slot(node)]; e != kNone; e = m_entries[e].next) f(m_entries[e].path);
+    }
+    bool Holds(uint32_t node) const { return m_heads[Slot(node)] != kNone; }
+
+private:
+    struct Entry {
+        uint32_t node, path, next, slot;
+    };
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    // The slot of node's chain, or the free slot where it would begin
+    // (linear probing; a slot is freed only by Clear, which frees all).
+    uint32_t Slot(uint32_t node) const {
+        const uint32_t mask = static_cast<uint32_t>(m_heads.size()) - 1;
+        uint32_t slot = (node * 2654435761u) & mask;
+        while (m_heads[slot] != kNone && m_entries[m_heads[slot]].node != node) slot = (slot + 1) & mask;
+        return slot;
+    }
+    std::vector<uint32_t> m_heads, m_tails;
+    std::vector<Entry> m_entries;
 };
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
@@ -37,7 +84,9 @@ public:
           m_value(g.AcceptanceValue()),
           m_dump(g.m_nVerbosity >= 4),
           m_dna(0),
-          m_vecChosenBase(m_np, 0) {
+          m_vecChosenNodes(m_np),
+          m_vecChosenBase(m_np, 0),
+          m_vecMemberPairs(m_np) {
         for (int b = 0; b < 4; ++b) m_vecNextByBase[b].assign(m_np, 0);
     }
 
@@ -60,10 +109,10 @@ private:
         if (m_step.vecResting[k]) return KeepResting(k);
         bool given = false;
         for (uint32_t i = first; i < end && !given; ++i) given = IsConcreteLetter(m_step.vecLetter[i]);
-        m_vecMemberPairs.clear();
+        m_vecMemberPairs.Clear();
         if (!(given ? PlaceGivenBases(k) : ChooseFreeBase(k))) return false;
-        for (uint32_t i = first; i < end; ++i) m_vecChosenNodes.push_back({m_w.vecNextNode[i], i});
-        m_vecMemberPairs.clear();
+        for (uint32_t i = first; i < end; ++i) m_vecChosenNodes.Add(m_w.vecNextNode[i], i);
+        m_vecMemberPairs.Clear();
         return true;
     }
 
@@ -76,7 +125,7 @@ private:
         }
         for (uint32_t i = first; i < EndPath(k); ++i) {
             m_vecChosenBase[i] = m_w.vecNode[i] & 3u;
-            Trace("path = " + std::to_string(i) + ":  (resting)", 4);
+            if (m_dump) Trace("path = " + std::to_string(i) + ":  (resting)", 4);
         }
         return true;
     }
@@ -86,7 +135,10 @@ private:
     bool Linked(uint32_t i, uint32_t t) const {
         const std::vector<uint32_t>& vecSameSeq = m_step.vecSameSeq;
         uint32_t x = vecSameSeq[i];
-        for (uint32_t guard = 0; x != i && x > t && guard < m_np; ++guard) x = vecSameSeq[x];
+        for (uint32_t guard = 0; x != i && x > t && guard < m_np; ++guard) {
+            x = vecSameSeq[x];
+            ++m_g.m_nSearchWork;
+        }
         return x == t;
     }
 
@@ -95,6 +147,7 @@ private:
         for (uint32_t guard = 0; guard < m_np; ++guard) {
             if (x >= links.size() || r >= links[x].size()) return false;
             x = links[x][r];
+            ++m_g.m_nSearchWork;
             if (x == h) return true;
             if (x == i) return false;
         }
@@ -129,6 +182,7 @@ private:
         const uint32_t n = m_n, p = m_step.p;
         uint32_t y = g.m_vecSuccessor[b][m_w.vecNode[i]];
         exempt = false;
+        ++m_g.m_nSearchWork;
         const auto compl5 = g.mapComplBase5End.find(static_cast<int32_t>(i));
         if (compl5 != g.mapComplBase5End.end()) {
             const uint32_t e = static_cast<uint32_t>(compl5->second);
@@ -153,29 +207,27 @@ private:
         const std::vector<bool>& vecRelevant = m_step.vecRelevant;
         Conflicts c;
         const uint32_t cy = g.m_vecComplement[y];
-        for (const ChosenNode& e : m_vecChosenNodes) {
-            // Only a node that a relevant path chose stands for a real window.
-            if (e.node == y && vecRelevant[e.path]) c.shared = true;
-            if (e.node == cy) c.complementTaken = true;
+        // Only a node that a relevant path chose stands for a real window.
+        m_vecChosenNodes.ForEachPath(y, [&](uint32_t path) {
+            if (!vecRelevant[path]) return;
+            c.shared = true;
+            if (!c.overused) c.overused = !(Linked(i, path) && m_step.bOuterTolerance);
+        });
+        if (m_vecChosenNodes.Holds(cy)) c.complementTaken = c.overused = true;
+        if (m_step.bCore || c.overused) return c;
+        // The member's own paths; a node that is its own complement counts
+        // as the complement only.
+        if (cy != y) {
+            m_vecMemberPairs.ForEachPath(y, [&](uint32_t path) {
+                if (!c.overused && vecRelevant[path] && !(SamePlace(i, path, k) || m_step.bInnerTolerance))
+                    c.overused = true;
+            });
         }
-        for (const ChosenNode& e : m_vecChosenNodes) {
-            if (c.overused) break;
-            if (e.node == y && vecRelevant[e.path])
-                c.overused = !(Linked(i, e.path) && m_step.bOuterTolerance);
-            if (e.node == cy) c.overused = true;
-        }
-        if (!m_step.bCore) {
-            for (const ChosenNode& e : m_vecMemberPairs) {
-                if (c.overused) break;
-                if (e.node == y && vecRelevant[e.path])
-                    c.overused = !(SamePlace(i, e.path, k) || m_step.bInnerTolerance);
-                if (e.node == cy) {
-                    const MVLGenerator::PathTriple pair(e.path, qk, i);
-                    c.overused =
-                        g.setInterSeqPair5End.count(pair) == 0 && g.setInterSeqPair3End.count(pair) == 0;
-                }
-            }
-        }
+        m_vecMemberPairs.ForEachPath(cy, [&](uint32_t path) {
+            const MVLGenerator::PathTriple pair(path, qk, i);
+            if (!c.overused && g.setInterSeqPair5End.count(pair) == 0 && g.setInterSeqPair3End.count(pair) == 0)
+                c.overused = true;
+        });
         return c;
     }
 
@@ -236,21 +288,24 @@ private:
             // relevance of its windows.
             const bool mustNotBe = BarredAtJunctionEnd(k, b);
             // Nodes of one candidate base are not in conflict with those of another.
-            m_vecMemberPairs.clear();
+            m_vecMemberPairs.Clear();
             bool passed = !mustNotBe;
             bool reuse = false;
             for (uint32_t i = first; i < end && passed; ++i) {
                 bool exempt = false;
                 const uint32_t y = NodeFor(b, i, exempt);
                 const bool tested = g.m_vecTested[b][i][p];
-                Trace("path = " + std::to_string(i) + ":" + (m_step.vecRelevant[i] ? "" : "  (not relevant)"),
-                      4);
+                if (m_dump) {
+                    Trace("path = " + std::to_string(i) + ":" + (m_step.vecRelevant[i] ? "" : "  (not relevant)"),
+                          4);
+                }
                 if (m_step.vecRelevant[i]) {
                     const Conflicts c = ConflictsOf(y, i, k, qk);
-                    m_vecMemberPairs.push_back({y, i});
+                    m_vecMemberPairs.Add(y, i);
                     const bool used = g.m_vecUsed[y];
                     const bool forbidden = g.m_vecForbidden[y];
-                    passed = !((used && !c.shared && !accept) || tested || (c.overused && !accept) ||
+                    const bool kept = !g.m_vecJunctionWays.empty() && g.TakesLastWay(m_w, y, k);
+                    passed = !((used && !c.shared && !accept) || (kept && !accept) || tested || (c.overused && !accept) ||
                                (c.complementTaken && !accept) || (forbidden && !exempt));
                     if (m_dump) {
                         Trace("free successor" + NodeText(y) + " tested? " + YesNo(tested) + " used? " +
@@ -309,7 +364,7 @@ private:
         MVLGenerator& g = m_g;
         const uint32_t n = m_n, p = m_step.p;
         const uint32_t qk = m_w.vecPos[k];
-        m_vecMemberPairs.clear();
+        m_vecMemberPairs.Clear();
         for (uint32_t i = m_w.vecMemberStart[k]; i < EndPath(k); ++i) {
             // A path whose own letter is not a base places t.
             const int32_t own = BaseOfLetter(m_step.vecLetter[i]);
@@ -322,16 +377,23 @@ private:
                 p == m_w.maxLen + n / 2 - 1)
                 exempt = g.IsAllowedAtFoldCentre(y);
             const bool tested = g.m_vecTested[b][i][p];
-            Trace("path = " + std::to_string(i) + ":" + (m_step.vecRelevant[i] ? "" : "  (not relevant)") +
-                      (m_step.vecFixed[i] ? "  (fixed)" : ""),
-                  4);
+            if (m_dump) {
+                Trace("path = " + std::to_string(i) + ":" + (m_step.vecRelevant[i] ? "" : "  (not relevant)") +
+                          (m_step.vecFixed[i] ? "  (fixed)" : ""),
+                      4);
+            }
             bool failed;
             if (m_step.vecRelevant[i] && !g.m_vecComplete[k]) {
                 const Conflicts c = ConflictsOf(y, i, k, qk);
                 const bool used = g.m_vecUsed[y];
                 const bool frozen = p < g.m_vecFrozenUntil[k];
                 const bool forbidden = g.m_vecForbidden[y];
-                failed = (used && !frozen && !c.shared && !m_step.vecFixed[i] && !accept) || tested ||
+                // A window of given letters and of bases the member chose
+                // earlier: those bases must change if it takes a last way.
+                const bool kept = !m_step.vecFixed[i] && !g.m_vecJunctionWays.empty() &&
+                                  g.TakesLastWay(m_w, y, k);
+                failed = (used && !frozen && !c.shared && !m_step.vecFixed[i] && !accept) ||
+                         (kept && !accept) || tested ||
                          (c.overused && !accept) || (c.complementTaken && !accept) || (forbidden && !exempt);
                 if (m_dump) {
                     Trace("given successor" + NodeText(y) + " tested? " + YesNo(tested) + " used? " +
@@ -339,7 +401,7 @@ private:
                               " overused? " + YesNo(c.overused) + " ignored if used? " + YesNo(accept),
                           4);
                 }
-                if (!failed) m_vecMemberPairs.push_back({y, i});
+                if (!failed) m_vecMemberPairs.Add(y, i);
             } else {
                 failed = tested;
             }
@@ -379,10 +441,10 @@ private:
     // Per step: the nodes chosen so far with their paths, each path's base,
     // per base the node it gives each path, and the nodes of the member
     // being served.
-    std::vector<ChosenNode> m_vecChosenNodes;
+    ChosenNodes m_vecChosenNodes;
     std::vector<uint32_t> m_vecChosenBase;
     std::vector<uint32_t> m_vecNextByBase[4];
-    std::vector<ChosenNode> m_vecMemberPairs;
+    ChosenNodes m_vecMemberPairs;
 };
 
 }  // namespace

@@ -187,6 +187,11 @@ def cases():
         Case("short-three-way-arms-beside-fixed", [S("x", length=1), S("y", length=4), S("z", length=8),
                                                    S("f", fixed_text(200, 4))],
              [("x", "/y", "z"), ("z", "x")], 6),
+        # The colouring generates every other member first; the rest then
+        # join given neighbours on both sides (seeds 21 and 45 of the
+        # colouring too: there a member's junction was taken through the
+        # given letters of another's).
+        gc_window_chain(300, 40, 8, extra_runs=[(21, 1), (45, 1)]),
     ]
 
 
@@ -196,13 +201,15 @@ def fixed_text(length, seed):
     return "".join(rng.choice("acgt") for _ in range(length))
 
 
-def gc_window_chain(count, length, nb):
+def gc_window_chain(count, length, nb, extra_runs=()):
     """count sequences of one length, each with GC_ratio [0.4;0.6], joined
     one after another. Ten random texts of such a chain mostly keep the
     design, so every run of modes 0 and 1 must generate it."""
     seqs = [Seq("g%d" % i, length=length, gc=(0.4, 0.6)) for i in range(count)]
     junctions = [("g%d" % i, "g%d" % (i + 1)) for i in range(count - 1)]
-    return Case("gc-window-chain-%d-%d-%d" % (count, length, nb), seqs, junctions, nb)
+    case = Case("gc-window-chain-%d-%d-%d" % (count, length, nb), seqs, junctions, nb)
+    case.extra_runs = list(extra_runs)  # (seed, mode) beyond the usual runs
+    return case
 
 
 def xy_case(case):
@@ -524,6 +531,7 @@ def main():
             generated = 0
             runs = [(seed, seed % 2) for seed in range(1, opts.seeds + 1)]  # breadth first, colouring
             runs += [(seed, mode) for mode in (2, 3) for seed in range(1, opts.seeds // 2 + 1)]
+            runs += getattr(plain, "extra_runs", [])
             for seed, mode in runs:
                 case = xy_case(plain) if mode == 3 else plain
                 design = os.path.join(tmp, "%s-%d.mvl" % (case.name, mode))

@@ -415,9 +415,10 @@ def main():
     ap.add_argument("--tests-bin", required=True)
     ap.add_argument("--designs", type=int, default=400)
     ap.add_argument("--first", type=int, default=1)
-    # Steps a group's search may take back; the generator's own budget lets a
-    # few hard designs search for seconds.
-    ap.add_argument("--budget", type=int, default=20000)
+    # Work a group's search may do (about as much as 20,000 steps back of a
+    # small design); the generator's own budget lets a few hard designs
+    # search for seconds.
+    ap.add_argument("--budget", type=int, default=1000000)
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args()
     mvlrun = os.path.join(args.tests_bin, "mvlrun")

@@ -1,9 +1,9 @@
 // Test driver of the generation run: parses a Morvel design file, runs the
 // design compiler's generation with a given seed (and optionally a group
-// mode, and a backtrack budget for each group in place of the generator's
+// mode, and a work budget for each group in place of the generator's
 // own), and prints the outcome and every declared sequence's final text.
 //
-//     mvlrun <design file> <seed> [<group mode> [<backtrack budget>]]
+//     mvlrun <design file> <seed> [<group mode> [<work budget>]]
 //
 // Output, one item a line:
 //     result 1            (or 0 when a group could not be generated)
@@ -51,7 +51,7 @@ bool ReadNumber(const char* text, T& value) {
 int main(int argc, char** argv) {
     programName = "mvlrun";
     if (argc < 3) {
-        std::cerr << "usage: mvlrun <design file> <seed> [<group mode> [<backtrack budget>]]\n";
+        std::cerr << "usage: mvlrun <design file> <seed> [<group mode> [<work budget>]]\n";
         return 2;
     }
     int32_t seed = 0;
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc > 4 && !ReadNumber(argv[4], budget)) {
-        std::cerr << "mvlrun: the backtrack budget is not a number: " << argv[4] << "\n";
+        std::cerr << "mvlrun: the work budget is not a number: " << argv[4] << "\n";
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         options.m_nRandomSeed = seed;
         if (argc > 3) options.m_nGroupMode = mode;
         compiler.SetOptions(options);
-        if (argc > 4) compiler.m_generator.m_nBacktrackBudget = budget;
+        if (argc > 4) compiler.m_generator.m_nWorkBudget = budget;
         generated = compiler.Run();
         std::cout << "result " << (generated ? 1 : 0) << "\n";
         std::cout << "error " << compiler.m_strError << "\n";

@@ -238,11 +238,11 @@ TEST(GroupGeneration, FailureSaysWhenTheSearchGaveUp) {
         const char* error;
     };
     for (const Row& row : {Row{5, false, "failed to generate sequences  b a: search budget exhausted"},
-                           Row{2000000, true, ""}}) {
+                           Row{MVLGenerator::kDefaultWorkBudget, true, ""}}) {
         SCOPED_TRACE(row.budget);
         MVLCompiler compiler;
         Prepare(compiler, d);
-        compiler.m_generator.m_nBacktrackBudget = row.budget;
+        compiler.m_generator.m_nWorkBudget = row.budget;
         EXPECT_EQ(compiler.GenerateSequenceGroup({b, a}), row.generated);
         EXPECT_EQ(compiler.m_strError, row.error);
         EXPECT_EQ(compiler.m_vecIsFixed[b], row.generated);
@@ -612,9 +612,11 @@ TEST(CoGeneratedJunctions, OneGroupRefusesWhatTheColouringCannotGenerate) {
             // Nor does any strand its walk chose stay marked used.
             EXPECT_EQ(compiler.m_generator.m_vecUsed.Count(), 0u);
         } else {
-            // b comes first; a then finds every strand after it taken.
-            EXPECT_EQ(compiler.m_strError, "failed to generate sequences  a");
-            EXPECT_TRUE(compiler.m_vecIsFixed[b]);
+            // b comes first, with f, and finds taken every strand that a
+            // letter of a before it would complete: no b leaves a a way in,
+            // so that group fails already, and a is never tried.
+            EXPECT_EQ(compiler.m_strError, "failed to generate sequences  f b");
+            EXPECT_FALSE(compiler.m_vecIsFixed[b]);
         }
         EXPECT_FALSE(compiler.m_vecIsFixed[a]);
         EXPECT_EQ(compiler.m_mapFixedSequences.count(a), 0u);

@@ -566,7 +566,7 @@ TEST(ExtensionProperty, EveryReportedMemberMeetsEveryConstraint) {
         g.m_dBaseStrandGCMin = s.strandGCMin;
         g.m_dBaseStrandGCMax = s.strandGCMax;
         g.m_dHomologyMax = s.homologyMax;
-        g.m_nBacktrackBudget = 4000;
+        g.m_nWorkBudget = 80000;
         for (const std::string& f : s.forbidden) g.m_vecForbiddenPatterns.push_back(Dna(f));
 
         std::set<std::string> taken;       // the known windows of earlier groups

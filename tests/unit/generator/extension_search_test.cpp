@@ -150,7 +150,7 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     Group hard = Single(10, 3);
     b.g.SetGCGiven({true});
     b.g.SetGCBounds({0.95}, {1.0});
-    b.g.m_nBacktrackBudget = 20000;
+    b.g.m_nWorkBudget = 400000;
     b.g.m_nBaseStrandLength = 3;
     EXPECT_EQ(b.Extend(hard, 9), 0u);
     EXPECT_FALSE(b.g.m_bBudgetExhausted);
@@ -162,7 +162,7 @@ TEST(ExtensionSearch, InfeasibleGroupFailsAndLeavesThePool) {
     // up at its budget and tells so.
     Design c({"acgt"});
     c.g.m_dHomologyMax = 0.0;
-    c.g.m_nBacktrackBudget = 20000;
+    c.g.m_nWorkBudget = 400000;
     EXPECT_EQ(c.Extend(Single(10, 4), 9), 0u);
     EXPECT_TRUE(c.g.m_bBudgetExhausted);
     ASSERT_EQ(c.pool.size(), 1u);
@@ -244,7 +244,7 @@ TEST(ExtensionSearch, FailedMemberCheckGoesBackIntoTheMembersOwnLetters) {
         for (int32_t seed = 1; seed <= 12; ++seed) {
             Design a({partner});
             row.set(a.g);
-            a.g.m_nBacktrackBudget = 20000;
+            a.g.m_nWorkBudget = 400000;
             ExtensionWalk walk;
             ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
             EXPECT_FALSE(a.g.m_bBudgetExhausted);
@@ -268,7 +268,7 @@ TEST(ExtensionSearch, GCRatioFarOutOfItsWindowGoesBackToTheLettersThatMustChange
         Design a;
         a.g.SetGCGiven({true});
         a.g.SetGCBounds({0.7}, {0.8});
-        a.g.m_nBacktrackBudget = 10000;
+        a.g.m_nWorkBudget = 200000;
         ExtensionWalk walk;
         ASSERT_TRUE(SearchDirectly(a, group, seed, walk)) << seed;
         const double gc = walk.vecResult[0].GCRatio();
@@ -373,7 +373,7 @@ TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
         a.g.SetGCBounds({0.45}, {0.55});
         a.g.SetTmBounds({50.0}, {60.0});
         a.g.SetDGBounds({-28.0}, {-20.0});
-        a.g.m_nBacktrackBudget = 100000;
+        a.g.m_nWorkBudget = 2000000;
         if (a.Extend(group, seed) == 0) continue;
         ++found;
         const Sequence& s = a.extensions[0];
@@ -401,8 +401,89 @@ TEST(ExtensionSearch, ThermodynamicWindowsAreEnforced) {
     c.g.SetTmGiven({true});
     c.g.SetTmBounds({0.0}, {100.0});
     c.g.m_dSampleConc = -1.0;
-    c.g.m_nBacktrackBudget = 3000;
+    c.g.m_nWorkBudget = 60000;
     EXPECT_EQ(c.Extend(Single(8, 4), 3), 0u);
+}
+
+TEST(ExtensionSearch, BudgetBoundsTheWorkNotTheStepsBack) {
+    // No homology at all with a pool entry: no text passes, and only a
+    // search through all of them could show it, so every search here ends
+    // on its budget. The budget counts work: a step of eight members costs
+    // about eight times a step of one, so the wide walk stops after far
+    // fewer steps back, and neither goes on past its budget by more than
+    // the work of a step.
+    const uint64_t budget = 400000;
+    uint64_t stepsBack[2] = {0, 0};
+    for (const uint32_t members : {1u, 8u}) {
+        SCOPED_TRACE(members);
+        Design a({"acgt"});
+        a.g.m_dHomologyMax = 0.0;
+        a.g.m_nWorkBudget = budget;
+        ExtensionWalk walk;
+        EXPECT_FALSE(SearchDirectly(a, Apart(std::vector<uint32_t>(members, 10), 4), 3, walk));
+        EXPECT_TRUE(a.g.m_bBudgetExhausted);
+        EXPECT_GT(a.g.m_nSearchWork, budget);
+        EXPECT_LE(a.g.m_nSearchWork, budget + 1000);
+        stepsBack[members == 1 ? 0 : 1] = walk.nBacktracks;
+    }
+    EXPECT_GT(stepsBack[0], 4 * stepsBack[1]);
+}
+
+TEST(ExtensionSearch, NoMemberTakesTheOnlyWayIntoAnothersGivenNeighbour) {
+    // a (8 bases) ends before the given letters cgta; of the windows that
+    // join it to them with its last base, acgt is its own complement and
+    // ccgt and gcgt stand in the pool, which leaves tcgt (complement acga).
+    // b (40 bases) places its windows long before a reaches that junction;
+    // taking tcgt or acga, it would shut a out, and going back over a's own
+    // bases would never free them. So b leaves both to a, and every seed
+    // generates the group.
+    Group group = Apart({8, 40}, 4);
+    group.c3[0] = "cgta";
+    for (int32_t seed = 1; seed <= 24; ++seed) {
+        Design d({"ccgt", "gcgt"});
+        d.g.m_nWorkBudget = 20000000;
+        ASSERT_EQ(d.Extend(group, seed), 2u) << seed;
+        EXPECT_EQ(d.extensions[0].bases.back(), 't') << d.extensions[0].bases;
+        const std::string other = d.extensions[1].bases;
+        EXPECT_EQ(other.find("tcgt"), std::string::npos) << other;
+        EXPECT_EQ(other.find("acga"), std::string::npos) << other;
+        ExpectUnique(group, d.extensions, {"ccgt", "gcgt"});
+    }
+}
+
+TEST(ExtensionSearch, MemberLeavesALaterNeighbourAWayIn) {
+    // The pool holds every window that begins with g, and so (as their
+    // complements) every one that ends with c. A member of 8 bases is
+    // followed by a neighbour that a later group generates: ending on g and
+    // two more letters it would leave that neighbour no first base, so it
+    // never does. Without the later neighbour nothing keeps it from it.
+    std::vector<std::string> pool;
+    for (const char* x : {"a", "c", "g", "t"}) {
+        for (const char* y : {"a", "c", "g", "t"}) {
+            for (const char* z : {"a", "c", "g", "t"}) pool.push_back(std::string("g") + x + y + z);
+        }
+    }
+    Group group = Single(8, 4);
+    group.c3[0] = "nnn";
+    int ending = 0;
+    for (int32_t seed = 1; seed <= 30; ++seed) {
+        for (const bool later : {true, false}) {
+            Design d(pool);
+            if (later) {
+                d.g.m_vecLaterNeighbour3End = {true};
+                d.g.m_vecLaterNeighbour5End = {false};
+            }
+            ASSERT_EQ(d.Extend(group, seed), 1u) << seed;
+            const std::string text = d.extensions[0].bases;
+            const bool shutOut = text[5] == 'g';
+            if (later) {
+                EXPECT_FALSE(shutOut) << seed << " " << text;
+            } else if (shutOut) {
+                ++ending;
+            }
+        }
+    }
+    EXPECT_GT(ending, 0);
 }
 
 TEST(ExtensionSearch, HomologyBoundAndCompanionsInThePool) {
@@ -605,7 +686,7 @@ TEST(ExtensionSearch, RandomGroupsGiveOnlyUniqueSolutions) {
         }
         const std::vector<std::string> pool = {text(8, "acgt"), text(5, "acgt")};
         Design a(pool);
-        a.g.m_nBacktrackBudget = 20000;
+        a.g.m_nWorkBudget = 400000;
         if (a.Extend(group, round + 1) == 0) continue;
         ++found;
         ASSERT_EQ(a.result, members);
