@@ -457,22 +457,57 @@ private:
                 wholeMember.emplace_back(0, 0);
             }
         } else {
-            for (const Strand& c5 : sides[0]) {
-                for (const Strand& c3 : sides[1]) {
-                    Strand strand(c5);
-                    strand.insert(strand.end(), own.begin(), own.end());
-                    strand.insert(strand.end(), c3.begin(), c3.end());
-                    strands.push_back(std::move(strand));
-                    if (m_isMember[j]) {
-                        wholeMember.emplace_back(c5.size(), c5.size() + own.size());
-                    } else {
-                        wholeMember.emplace_back(0, 0);
-                    }
+            // A stretch over the whole sequence takes at most reach - |j|
+            // letters of its two contexts together. Each context is read
+            // with j on its own side, and only the distinct ends of the
+            // contexts that such a stretch can take are paired: pairing the
+            // whole contexts would read the same stretches again for every
+            // pair, and a short member joined to itself has a number of
+            // contexts that grows exponentially with n_b.
+            for (const Strand& c5 : sides[0]) AddAround(j, c5, own, Strand());
+            for (const Strand& c3 : sides[1]) AddAround(j, Strand(), own, c3);
+            const size_t both = reachLetters - own.size();
+            for (size_t before = 1; before < both; ++before) {
+                const std::vector<Strand> ends5 = DistinctEnds(sides[0], before, false);
+                const std::vector<Strand> ends3 = DistinctEnds(sides[1], both - before, true);
+                for (const Strand& e5 : ends5) {
+                    for (const Strand& e3 : ends3) AddAround(j, e5, own, e3);
                 }
             }
         }
         strands.push_back(std::move(own));
         wholeMember.emplace_back(0, 0);
+    }
+
+    // The strand c5, own, c3 of sequence j; for a member, where it stands
+    // whole in it.
+    void AddAround(uint32_t j, const Strand& c5, const Strand& own, const Strand& c3) {
+        Strand strand(c5);
+        strand.insert(strand.end(), own.begin(), own.end());
+        strand.insert(strand.end(), c3.begin(), c3.end());
+        strands.push_back(std::move(strand));
+        if (m_isMember[j]) {
+            wholeMember.emplace_back(c5.size(), c5.size() + own.size());
+        } else {
+            wholeMember.emplace_back(0, 0);
+        }
+    }
+
+    // The last (a 5' context) or first (a 3' context) `letters` letters of
+    // every non-empty context, each distinct end once, in the order the
+    // contexts come.
+    static std::vector<Strand> DistinctEnds(const std::vector<Strand>& contexts, size_t letters, bool first) {
+        std::vector<Strand> ends;
+        std::set<std::vector<std::array<uint32_t, 3>>> seen;
+        for (const Strand& c : contexts) {
+            if (c.empty()) continue;
+            const size_t n = std::min(letters, c.size());
+            Strand end = first ? Strand(c.begin(), c.begin() + n) : Strand(c.end() - n, c.end());
+            std::vector<std::array<uint32_t, 3>> key;
+            for (const Letter& l : end) key.push_back({static_cast<uint32_t>(l.letter), l.node, l.pos});
+            if (seen.insert(std::move(key)).second) ends.push_back(std::move(end));
+        }
+        return ends;
     }
 
     const MVLCompiler& m_c;
