@@ -131,7 +131,15 @@ std::string MVLCompiler::BasesOf(const std::string& text) {
 
 Sequence MVLCompiler::GenerationMask(uint32_t id) const {
     const SequenceProperties& record = *m_pDescription->m_vecSequenceDecls[id];
-    return Sequence(record.HasSeqMask() ? BasesOf(record.m_seqMask.bases) : std::string(), 0);
+    if (!record.HasSeqMask()) return Sequence(0);
+    std::string mask = BasesOf(record.m_seqMask.bases);
+    // The letters after a mask shorter than its sequence are still to be
+    // generated: until then they are unknown, as if the mask named them n.
+    // A sequence longer than any group generates is filled only that far;
+    // its group fails, and no reading of its ends takes more letters.
+    const size_t length = std::min<size_t>(record.GetLengthMax(), kMaxGeneratedLength);
+    if (mask.size() < length) mask.append(length - mask.size(), 'n');
+    return Sequence(mask, 0);
 }
 
 std::string MVLCompiler::WrittenText(uint32_t id) const {
@@ -176,7 +184,7 @@ void MVLCompiler::ReadUAsT() {
             it = m_mapMaskedSequences.erase(it);
             continue;
         }
-        it->second = bases;
+        it->second = GenerationMask(id);
         ++it;
     }
     for (Sequence& pattern : m_generator.m_vecForbiddenPatterns) pattern.bases = BasesOf(pattern.bases);

@@ -105,7 +105,8 @@ Sequence MVLCompiler::NodeText(uint32_t node, uint32_t limit) const {
         if (fixed != m_mapFixedSequences.end()) text = fixed->second;
     } else if (record.HasSeqMask()) {
         // The mask as the compiler holds it: as written, or during a
-        // generation run as the generation reads it (u standing for t).
+        // generation run as the generation reads it (u standing for t, a
+        // short mask filled up with n to its length).
         const auto masked = m_mapMaskedSequences.find(id);
         text = masked != m_mapMaskedSequences.end() ? masked->second : record.m_seqMask;
     } else {

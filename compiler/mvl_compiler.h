@@ -166,7 +166,11 @@ public:
     // `why` says so for a member joined to itself), or for any other member.
     std::string TryShortMember(uint32_t id, std::string* why, bool* everyTextTried);
     // The mask of a sequence as the generation reads it: a DNA sequence in
-    // which u and U stand for the bases t and T; empty without a mask.
+    // which u and U stand for the bases t and T, and which a mask shorter
+    // than the sequence's length fills up with n to that length (to at most
+    // kMaxGeneratedLength letters): concrete or not, such a mask is a masked
+    // strand until its sequence is generated, never a text of its own.
+    // Empty without a mask.
     Sequence GenerationMask(uint32_t id) const;
     // The known text of a declared sequence as its type writes it: its fixed
     // or generated letters, with u and U for t and T in an RNA sequence;
@@ -297,7 +301,8 @@ private:
     std::string MaskLengthProblem() const;
     // Reads u and U as t and T in the masks and the forbidden patterns the
     // generation uses; a mask that becomes concrete and is as long as its
-    // sequence is its fixed text.
+    // sequence is its fixed text, every other one is held as GenerationMask
+    // reads it, so that the junction contexts read n after a short mask.
     void ReadUAsT();
     // The names of the sequences, in id order, that still need a text
     // (neither fixed nor of length 0), each after one blank; with

@@ -18,6 +18,9 @@ through the test driver `mvlrun`. After every successful run:
 - with no_shorties, no sequence shorter than n_b and no forbidden-list entry
   that short stands, either way round, anywhere but in its own place where a
   letter of it or of the place is generated;
+- with a Homology bound, no two sequences of which one has a generated
+  letter are more alike than the bound, in either orientation (the best
+  overlap without gaps, counted against the longer one);
 - `tarvik -d`, run on the design with the generated texts as masks, reports
   no base strand of length n_b that reappears with a generated letter in it
   (only repeats inside letters known beforehand, and with a tolerance t
@@ -80,10 +83,11 @@ class Seq:
 
 class Case:
     def __init__(self, name, seqs, junctions, nb, pool="", forbidden=(), switches=(),
-                 tolerance=0, tm_method=5, base_gc=None):
+                 tolerance=0, tm_method=5, base_gc=None, homology=None):
         self.name, self.seqs, self.junctions, self.nb = name, seqs, junctions, nb
         self.pool, self.forbidden, self.switches = pool, list(forbidden), list(switches)
         self.tolerance, self.tm_method, self.base_gc = tolerance, tm_method, base_gc
+        self.homology = homology
 
     def text(self, masks=None):
         out = []
@@ -106,6 +110,8 @@ class Case:
                                                "NNSantaLucia", "NNUnified", "NNTanaka"][self.tm_method])
         if self.base_gc is not None:
             props.append("Base_strand_GC = [%s;%s];" % self.base_gc)
+        if self.homology is not None:
+            props.append("Homology = [0;%s];" % self.homology)
         out.append("pool p { %s }\n" % " ".join(props))
         keyword = {2: "CONCAT", 3: "3WJ", 4: "4WJ"}
         for arms in self.junctions:
@@ -187,6 +193,15 @@ def cases():
         Case("short-three-way-arms-beside-fixed", [S("x", length=1), S("y", length=4), S("z", length=8),
                                                    S("f", fixed_text(200, 4))],
              [("x", "/y", "z"), ("z", "x")], 6),
+        # Concrete starts with a length: the letters after the start are
+        # generated, and the start alone is no sequence of the pool.
+        Case("concrete-start-no-shorties", [S("a", "ac", length=20), S("b", length=10), S("f", "tga")],
+             [("b", "a"), ("a", "/b")], 6, switches=["no_shorties"]),
+        Case("concrete-start-homology", [S("a", "caagtcatggtc", length=16), S("b", length=12),
+                                         S("c", "ggatcc")],
+             [("c", "a"), ("a", "b")], 6, homology=0.7),
+        Case("concrete-start-self-joins", [S("s0", "ccaaa", length=6), S("t", "gca", length=9)],
+             [("/s0", "/s0"), ("s0", "/s0"), ("t", "t")], 4),
         # The colouring generates every other member first; the rest then
         # join given neighbours on both sides (seeds 21 and 45 of the
         # colouring too: there a member's junction was taken through the
@@ -212,6 +227,17 @@ def gc_window_chain(count, length, nb, extra_runs=()):
     return case
 
 
+def filled_case(case):
+    """The design with every mask shorter than its length written out with n
+    up to that length; None when there is no such mask."""
+    if not any(s.mask is not None and len(s.mask) < s.length for s in case.seqs):
+        return None
+    seqs = [Seq(s.name, s.mask + "n" * (s.length - len(s.mask)) if s.mask is not None else None,
+                s.length, s.gc, s.tm, s.dg, s.rna) for s in case.seqs]
+    return Case(case.name + "-filled", seqs, case.junctions, case.nb, case.pool, case.forbidden,
+                case.switches, case.tolerance, case.tm_method, case.base_gc, case.homology)
+
+
 def xy_case(case):
     """The design with its sequences renamed for the x/y groups: the first
     half x..., the rest y..., so that each group holds neighbours."""
@@ -221,7 +247,7 @@ def xy_case(case):
     junctions = [tuple(("/" if a.startswith("/") else "") + rename[a.lstrip("/")] for a in arms)
                  for arms in case.junctions]
     return Case(case.name, seqs, junctions, case.nb, case.pool, case.forbidden, case.switches,
-                case.tolerance, case.tm_method, case.base_gc)
+                case.tolerance, case.tm_method, case.base_gc, case.homology)
 
 
 def matches(letter, mask_letter):
@@ -292,6 +318,39 @@ def check_texts(case, texts, probe):
                 gc = sum(c in "gc" for c in w) / nb
                 if not case.base_gc[0] <= gc <= case.base_gc[1] and free(i, nb):
                     problems.append("%s: window %s has GC %.2f" % (s.name, w, gc))
+    return problems
+
+
+def homology(x, y):
+    """The most letters two texts share at one overlap without gaps, over
+    the length of the longer one."""
+    if not x or not y:
+        return 0.0
+    best = 0
+    for shift in range(-len(y) + 1, len(x)):
+        best = max(best, sum(x[i] == y[i - shift] for i in range(max(0, shift), min(len(x), shift + len(y)))))
+    return best / max(len(x), len(y))
+
+
+def check_homology(case, texts):
+    """Pairs of sequences more alike than the pool's Homology bound. Each
+    sequence is compared, when it is generated, with every one known before
+    it and with the others of its group, so every pair with a generated
+    letter is bound."""
+    if case.homology is None:
+        return []
+    problems = []
+    named = [s for s in case.seqs if texts.get(s.name)]
+    for i, x in enumerate(named):
+        for y in named[i + 1:]:
+            if all(given(case, x.name, p) for p in range(x.length)) and \
+                    all(given(case, y.name, p) for p in range(y.length)):
+                continue
+            tx, ty = texts[x.name].lower(), texts[y.name].lower()
+            for reading in (tx, model.revcomp(tx)):
+                h = homology(reading, ty)
+                if h > case.homology:
+                    problems.append("homology %.3f of %s and %s: %s, %s" % (h, x.name, y.name, tx, ty))
     return problems
 
 
@@ -507,8 +566,11 @@ def check_uniqueness(case, texts, tarvik, tmp):
         # One place is no repeat: a place that is its own mirror (the middle
         # of a junction of a sequence with its own reverse complement) is
         # self-complementary by the design, and a loop of a sequence joined
-        # to itself lists one place in several strands.
-        if generated and len(places) > 1:
+        # to itself lists one place in several strands. A strand equal to
+        # its reverse complement anywhere else is its own repeat.
+        self_complementary = any(row[-1] == "yes" for row in group)
+        repeats = len(places) > 1 or (self_complementary and any(p != mirror(p) for p in places.values()))
+        if generated and repeats:
             problems.append("reappearing base strand with generated letters:\n  " +
                             "\n  ".join("\t".join(r) for r in group))
         group = []
@@ -546,6 +608,20 @@ def main():
                     failures.append("%s: driver status %d, %r: %s" % (
                         where, run.returncode, lines[0], run.stderr.decode()))
                     continue
+                # A short mask reads as the same mask written out with n: the
+                # same seed gives the same outcome and, after a success, the
+                # same texts.
+                filled = filled_case(case)
+                if filled is not None:
+                    other = os.path.join(tmp, "%s-%d.mvl" % (filled.name, mode))
+                    with open(other, "w") as f:
+                        f.write(filled.text())
+                    again = subprocess.run([driver, other, str(seed), str(mode)], capture_output=True,
+                                           timeout=120).stdout.decode().split("\n")
+                    keep = None if lines[0] == "result 1" else 2
+                    if again[:keep] != lines[:keep]:
+                        failures.append("%s: with the mask written out: %r, as written: %r" % (
+                            where, again[:4], lines[:4]))
                 result = lines[0] == "result 1"
                 error = lines[1][len("error "):]
                 texts = dict(line.split("\t", 1) for line in lines[3:] if "\t" in line)
@@ -570,7 +646,7 @@ def main():
                 else:
                     together[mode] += 1
                 problems = (check_texts(case, texts, probe) + check_junctions(case, texts) +
-                            check_uniqueness(case, texts, tarvik, tmp) +
+                            check_homology(case, texts) + check_uniqueness(case, texts, tarvik, tmp) +
                             checked_by_random_designs(case, written, probe))
                 for p in problems:
                     failures.append("%s: %s" % (where, p))

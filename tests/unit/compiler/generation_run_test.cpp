@@ -274,6 +274,80 @@ TEST(GenerationRun, ConcreteMaskShorterThanItsLengthIsFilledUp) {
     EXPECT_EQ(compiler.m_nGenerated, 1);
 }
 
+// A concrete mask shorter than its length is a start, not the sequence: it
+// neither rules out the sequence's own windows as a short pool entry, nor is
+// it a pool entry the sequence is compared with for homology, nor does a
+// junction read it as the sequence's end. Each design generated in no seed
+// while the mask stood in the pool as a text of its own.
+TEST(GenerationRun, ConcreteStartWithALengthGenerates) {
+    struct Case {
+        const char* what;
+        const char* mask;
+        uint32_t length;
+        int32_t nb;
+        bool noShorties;
+        double homology;
+        bool selfJoins;  // CONCAT complement(s), complement(s); CONCAT s, complement(s)
+    };
+    const Case cases[] = {
+        {"no_shorties", "ac", 20, 6, true, 1.0, false},
+        {"homology", "caagtcatggtc", 16, 6, false, 0.7, false},
+        {"joined to itself", "ccaaa", 6, 4, false, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        MVLDescription d;
+        const uint32_t s = Masked(d, "s", c.mask);
+        d.m_vecSequenceDecls[s]->m_nLengthMax = c.length;
+        if (c.selfJoins) {
+            Concat(d, s, s, true, true);
+            Concat(d, s, s, false, true);
+        }
+        PoolProperties& pool = design::Pool(d, c.nb);
+        pool.m_bNoShorties = c.noShorties;
+        pool.m_dHomologyMax = c.homology;
+        for (const int32_t mode : {0, 1}) {
+            for (int32_t seed = 1; seed <= 5; ++seed) {
+                SCOPED_TRACE(testing::Message() << c.what << " mode " << mode << " seed " << seed);
+                MVLCompiler compiler;
+                if (!RunWith(compiler, d, seed, mode)) {
+                    ADD_FAILURE() << compiler.m_strError;
+                    continue;
+                }
+                const std::string text = compiler.m_mapFixedSequences.at(s).bases;
+                EXPECT_EQ(text.size(), c.length);
+                EXPECT_EQ(text.compare(0, std::string(c.mask).size(), c.mask), 0) << text;
+                EXPECT_EQ(text.find_first_not_of("acgt"), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+// The strands around a short concrete mask before its sequence is generated
+// (n_b 4): the letters after the mask are unknown, so the strand into the
+// successor is masked, and the mask itself is a masked strand. Read as the
+// whole sequence, the mask would put ccaaa and aaaggg into the pool.
+TEST(GenerationRun, ShortConcreteMaskIsAMaskedStrandUntilGenerated) {
+    MVLDescription d;
+    const uint32_t before = Masked(d, "before", "ttacgt");
+    const uint32_t s = Masked(d, "s", "ccaaa");
+    d.m_vecSequenceDecls[s]->m_nLengthMax = 8;
+    const uint32_t after = Masked(d, "after", "gggtta");
+    Concat(d, before, s);
+    Concat(d, s, after);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    ASSERT_TRUE(RunWith(compiler, d, 1, 1)) << compiler.m_strError;
+    // Before the generated text and its strands: the fixed texts, and the
+    // strand into s seen from either side.
+    const std::vector<std::string> concrete = Texts(compiler.m_vecConcreteStrands);
+    ASSERT_GE(concrete.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(concrete.begin(), concrete.begin() + 5),
+              (std::vector<std::string>{"ttacgt", "gggtta", "cgtcca", "cgtcca",
+                                        compiler.m_mapFixedSequences.at(s).bases}));
+    EXPECT_EQ(Texts(compiler.m_vecMaskedStrands),
+              (std::vector<std::string>{"ccaaannn", "nnnggg", "nnnggg"}));
+}
+
 // u in masks and forbidden patterns stands for the base t; an RNA sequence's
 // text is written with u, its letters stay t for the pool.
 TEST(GenerationRun, RnaMasksReadUAsT) {

@@ -109,6 +109,26 @@ TEST(GroupGeneration, CompanionsComeFirstWithTheirKnownLetters) {
     }
 }
 
+// A companion read through its reverse complement on a 5' side shows the
+// letters at the end of its sequence. After a concrete mask shorter than its
+// sequence those are still unknown: no companion, where the mask read as the
+// whole sequence would give one with the template tttgg.
+TEST(GroupGeneration, NoCompanionFromTheUnknownEndAfterAShortMask) {
+    MVLDescription d;
+    const uint32_t x = Masked(d, "X", "ccaattgg");
+    const uint32_t j = Unmasked(d, "J", 6);
+    const uint32_t r = Masked(d, "R", "ccaaa");
+    d.m_vecSequenceDecls[r]->m_nLengthMax = 8;
+    Concat(d, x, j);
+    Concat(d, x, r, false, true);
+    design::Pool(d, 4);
+    MVLCompiler compiler;
+    Prepare(compiler, d);
+    ASSERT_TRUE(compiler.GenerateSequenceGroup({j})) << compiler.m_strError;
+    EXPECT_EQ(compiler.m_generator.m_vecGCMin.size(), 1u);
+    EXPECT_EQ(compiler.m_generator.vecSameSeq5End.size(), 1u);
+}
+
 TEST(GroupGeneration, SelfJunctionsMirrorTheirWindows) {
     struct Case {
         int32_t nb;
